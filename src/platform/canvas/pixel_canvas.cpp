@@ -1,0 +1,122 @@
+#include "platform/canvas/pixel_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace ombrivale {
+
+namespace {
+// Rounds a coordinate to an int, keeping huge values inside a safe range so
+// that the clipping arithmetic never overflows.
+int ToCoordinate(double v) {
+  if (!(v == v)) return std::numeric_limits<int>::min() / 4;  // NaN
+  const double r = std::nearbyint(v);
+  constexpr double kLimit = 1 << 28;
+  return static_cast<int>(std::clamp(r, -kLimit, kLimit));
+}
+}  // namespace
+
+PixelCanvas::PixelCanvas(int width, int height)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {}
+
+void PixelCanvas::SetPixel(int x, int y, Pixel value) {
+  if (!Contains(x, y)) return;
+  pixels_[Index(x, y)] = value;
+  ++revision_;
+}
+
+void PixelCanvas::Fill(Pixel value) {
+  std::fill(pixels_.begin(), pixels_.end(), value);
+  ++revision_;
+}
+
+void PixelCanvas::StretchBitmap(std::span<const Pixel> bitmap, int srcWidth, int srcHeight, int x, int y, int width,
+                                int height) {
+  if (srcWidth <= 0 || srcHeight <= 0 || width <= 0 || height <= 0) return;
+  if (bitmap.size() < static_cast<std::size_t>(srcWidth) * static_cast<std::size_t>(srcHeight)) return;
+  const int x0 = std::max(x, 0), x1 = std::min(x + width, width_);
+  const int y0 = std::max(y, 0), y1 = std::min(y + height, height_);
+  for (int py = y0; py < y1; ++py) {
+    const int sy = static_cast<int>(static_cast<std::int64_t>(py - y) * srcHeight / height);
+    const Pixel* row = bitmap.data() + static_cast<std::size_t>(sy) * srcWidth;
+    Pixel* out = pixels_.data() + Index(0, py);
+    for (int px = x0; px < x1; ++px) {
+      out[px] = row[static_cast<std::int64_t>(px - x) * srcWidth / width];
+    }
+  }
+  ++revision_;
+}
+
+void PixelCanvas::BlockCopy(const PixelCanvas& source, int sx, int sy, int width, int height, int dx, int dy) {
+  if (width <= 0 || height <= 0) return;
+  // Rows are copied through a temporary so that overlapping copies within one
+  // canvas behave like a copy from a snapshot.
+  std::vector<Pixel> row(static_cast<std::size_t>(width));
+  std::vector<Pixel> staged;
+  const bool same = &source == this;
+  if (same) staged = pixels_;
+  const std::vector<Pixel>& from = same ? staged : source.pixels_;
+  for (int j = 0; j < height; ++j) {
+    const int ty = dy + j, fy = sy + j;
+    if (ty < 0 || ty >= height_ || fy < 0 || fy >= source.height_) continue;
+    for (int i = 0; i < width; ++i) {
+      const int tx = dx + i, fx = sx + i;
+      if (tx < 0 || tx >= width_ || fx < 0 || fx >= source.width_) continue;
+      pixels_[Index(tx, ty)] = from[static_cast<std::size_t>(fy) * source.width_ + fx];
+    }
+  }
+  ++revision_;
+}
+
+void PixelCanvas::StretchCopy(const PixelCanvas& source, int sx, int sy, int sw, int sh, int dx, int dy, int dw,
+                              int dh) {
+  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+  const std::vector<Pixel> from = source.pixels_;
+  for (int j = 0; j < dh; ++j) {
+    const int ty = dy + j;
+    if (ty < 0 || ty >= height_) continue;
+    const int fy = sy + static_cast<int>(static_cast<std::int64_t>(j) * sh / dh);
+    if (fy < 0 || fy >= source.height_) continue;
+    for (int i = 0; i < dw; ++i) {
+      const int tx = dx + i;
+      if (tx < 0 || tx >= width_) continue;
+      const int fx = sx + static_cast<int>(static_cast<std::int64_t>(i) * sw / dw);
+      if (fx < 0 || fx >= source.width_) continue;
+      pixels_[Index(tx, ty)] = from[static_cast<std::size_t>(fy) * source.width_ + fx];
+    }
+  }
+  ++revision_;
+}
+
+void PixelCanvas::DrawLine(double fx0, double fy0, double fx1, double fy1, ToolkitColour colour) {
+  const Pixel value = SwapRedBlue(colour & 0xFFFFFFu);
+  int x0 = ToCoordinate(fx0), y0 = ToCoordinate(fy0);
+  const int x1 = ToCoordinate(fx1), y1 = ToCoordinate(fy1);
+  const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+  const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+  // Lines far outside the surface are clipped without walking them.
+  if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= width_ && x1 >= width_) ||
+      (y0 >= height_ && y1 >= height_)) {
+    ++revision_;
+    return;
+  }
+  int err = dx + dy;
+  while (!(x0 == x1 && y0 == y1)) {
+    if (Contains(x0, y0)) pixels_[Index(x0, y0)] = value;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+  ++revision_;
+}
+
+}  // namespace ombrivale
