@@ -36,7 +36,21 @@ bool ImageFile::Open(const std::string& path, std::string* error) {
   return true;
 }
 
+void ImageFile::OpenInMemory(std::vector<std::uint8_t> bytes) {
+  Close();
+  data_ = std::move(bytes);
+  in_memory_ = true;
+  path_.clear();
+  dirty_begin_ = dirty_end_ = 0;
+}
+
 void ImageFile::Close() {
+  if (in_memory_) {
+    in_memory_ = false;
+    data_.clear();
+    dirty_begin_ = dirty_end_ = 0;
+    return;
+  }
   if (!stream_.is_open()) return;
   Flush();
   stream_.close();
@@ -66,7 +80,7 @@ void ImageFile::MarkDirty(std::size_t begin, std::size_t end) {
 }
 
 bool ImageFile::WriteBlock(ImagePosition position, std::span<const std::uint8_t> bytes) {
-  if (!stream_.is_open() || position < 0) return false;
+  if (!IsOpen() || position < 0) return false;
   const std::int64_t end = static_cast<std::int64_t>(position) + static_cast<std::int64_t>(bytes.size());
   if (end > std::numeric_limits<std::int32_t>::max()) return false;
   if (bytes.empty()) return true;
@@ -87,6 +101,10 @@ bool ImageFile::WriteWord(ImagePosition position, std::uint16_t value) {
 }
 
 bool ImageFile::Flush(std::string* error) {
+  if (in_memory_) {
+    dirty_begin_ = dirty_end_ = 0;
+    return true;
+  }
   if (!stream_.is_open() || dirty_begin_ >= dirty_end_) return true;
   stream_.clear();
   stream_.seekp(static_cast<std::streamoff>(dirty_begin_), std::ios::beg);

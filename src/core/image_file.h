@@ -26,9 +26,12 @@ class ImageFile {
   // Opens `path` for reading and writing. On failure the object is left
   // exactly as it was (an image open before stays open) and `error` says why.
   bool Open(const std::string& path, std::string* error = nullptr);
+  // An image held in memory only, with no file behind it (benchmarks and
+  // fuzzing); Flush() then has nothing to do.
+  void OpenInMemory(std::vector<std::uint8_t> bytes);
   // Flushes and closes. Reads then give 0 and writes are refused.
   void Close();
-  bool IsOpen() const { return stream_.is_open(); }
+  bool IsOpen() const { return in_memory_ || stream_.is_open(); }
   const std::string& Path() const { return path_; }
   // Length of the file in bytes, writes not yet flushed included.
   std::int32_t Size() const { return static_cast<std::int32_t>(data_.size()); }
@@ -61,6 +64,8 @@ class ImageFile {
   // the operating system refused.
   bool Flush(std::string* error = nullptr);
   bool HasUnflushedWrites() const { return dirty_begin_ < dirty_end_; }
+  // The whole buffered image, writes included.
+  std::span<const std::uint8_t> Bytes() const { return data_; }
 
  private:
   void MarkDirty(std::size_t begin, std::size_t end);
@@ -70,6 +75,7 @@ class ImageFile {
   std::vector<std::uint8_t> data_;
   std::size_t dirty_begin_ = 0;
   std::size_t dirty_end_ = 0;
+  bool in_memory_ = false;
 };
 
 }  // namespace ombrivale
