@@ -62,4 +62,54 @@ struct MapSelectionFields {
   std::uint8_t Layer3Priority = 0;
 };
 
+// Record fields that cross byte boundaries, read little-endian:
+// T = bytes 0x07-0x0A, G = bytes 0x0A-0x0B, F = bytes 0x0B-0x0C, D = bytes 0x0D-0x10.
+std::uint32_t RecordT(const MapPropertiesRecord& record);
+std::uint32_t RecordG(const MapPropertiesRecord& record);
+std::uint32_t RecordF(const MapPropertiesRecord& record);
+std::uint32_t RecordD(const MapPropertiesRecord& record);
+
+// The 10-bit layout index of layer 1, 2 or 3 (D bits 0-9, 10-19, 20-29).
+int LayoutIndex(const MapPropertiesRecord& record, int layer);
+// Position of the LayerPointerTable entry of a layout index.
+constexpr ImagePosition LayerPointerPosition(int layoutIndex) { return kLayerPointerTable + 3 * layoutIndex; }
+// The data location text of an entry value: entry + 0x19D3B0 in hex.
+std::string DataLocationText(std::int32_t entry);
+
+// A size code k (0-3) as the number of tiles 16 x 2^k ("16" ... "128").
+std::string SizeText(int code);
+
+// Drawing position of layer 3 from a LayerPriorityTable entry byte: 1 when
+// bit 2 is set, 2 when bits 1 and 0 are equal, 0 otherwise.
+std::uint8_t Layer3PriorityOfEntry(std::uint8_t entry);
+// The entry byte read for the layer priorities p: 0x10002 + (3p mod 256).
+constexpr ImagePosition LayerPriorityEntryPosition(std::uint8_t layerPriorities) {
+  return kLayerPriorityTable + 2 + (3 * layerPriorities) % 256;
+}
+
+// Map selection: decodes the record of `mapNumber` (0-413) from the image into
+// the selection fields (layout positions and indices, kept bits, the whole
+// animated-tile position table, the layer-3 flag and priority) and sets the six
+// size texts Text2, Text5, Text1, Text3, Text21, Text22. Nothing else of
+// `texts` changes.
+void ReadMapProperties(const ImageFile& image, int mapNumber, MapSelectionFields& fields, MapPropertyTexts& texts);
+
+// Shows `record` in every property text and Check8, the monster set of
+// `selectedMap` (the map chosen in the list) in Text41 and the three data
+// locations from the image's current LayerPointerTable entries. With
+// `reload` the record is first read from the image for `selectedMap` (map
+// selection); without it the record is shown as it stands (Paste).
+void ShowMapProperties(const ImageFile& image, int selectedMap, MapPropertiesRecord& record, bool reload,
+                       MapPropertyTexts& texts);
+
+// The two uses of ShowMapProperties under their own names.
+inline void ReloadAndShowMapProperties(const ImageFile& image, int selectedMap, MapPropertiesRecord& record,
+                                       MapPropertyTexts& texts) {
+  ShowMapProperties(image, selectedMap, record, true, texts);
+}
+inline void ShowPastedMapProperties(const ImageFile& image, int selectedMap, MapPropertiesRecord& record,
+                                    MapPropertyTexts& texts) {
+  ShowMapProperties(image, selectedMap, record, false, texts);
+}
+
 }  // namespace ombrivale

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace ombrivale {
@@ -39,12 +40,44 @@ void PixelCanvas::StretchBitmap(std::span<const Pixel> bitmap, int srcWidth, int
   if (bitmap.size() < static_cast<std::size_t>(srcWidth) * static_cast<std::size_t>(srcHeight)) return;
   const int x0 = std::max(x, 0), x1 = std::min(x + width, width_);
   const int y0 = std::max(y, 0), y1 = std::min(y + height, height_);
+  if (x0 >= x1 || y0 >= y1) return;
+  // Destination pixel (px, py) shows source pixel
+  // ((px - x) srcWidth / width, (py - y) srcHeight / height).
+  auto sourceColumn = [&](int px) {
+    return static_cast<int>(static_cast<std::int64_t>(px - x) * srcWidth / width);
+  };
+  auto sourceRow = [&](int py) {
+    return static_cast<int>(static_cast<std::int64_t>(py - y) * srcHeight / height);
+  };
+  const bool whole = width % srcWidth == 0;
+  const int factor = width / srcWidth;
+  int previousRow = -1;
   for (int py = y0; py < y1; ++py) {
-    const int sy = static_cast<int>(static_cast<std::int64_t>(py - y) * srcHeight / height);
-    const Pixel* row = bitmap.data() + static_cast<std::size_t>(sy) * srcWidth;
+    const int sy = sourceRow(py);
     Pixel* out = pixels_.data() + Index(0, py);
-    for (int px = x0; px < x1; ++px) {
-      out[px] = row[static_cast<std::int64_t>(px - x) * srcWidth / width];
+    if (sy == previousRow) {
+      // The same source row as the line above: copy that line.
+      std::copy(out - width_ + x0, out - width_ + x1, out + x0);
+      continue;
+    }
+    previousRow = sy;
+    const Pixel* row = bitmap.data() + static_cast<std::size_t>(sy) * srcWidth;
+    if (whole && factor == 1) {
+      const Pixel* from = row + (x0 - x);
+      std::copy(from, from + (x1 - x0), out + x0);
+    } else if (whole) {
+      // Each source pixel covers `factor` pixels: fill runs.
+      int px = x0, sx = sourceColumn(x0);
+      int run = factor - (x0 - x) % factor;
+      while (px < x1) {
+        const int end = std::min(x1, px + run);
+        std::fill(out + px, out + end, row[sx]);
+        px = end;
+        ++sx;
+        run = factor;
+      }
+    } else {
+      for (int px = x0; px < x1; ++px) out[px] = row[sourceColumn(px)];
     }
   }
   ++revision_;
@@ -52,20 +85,22 @@ void PixelCanvas::StretchBitmap(std::span<const Pixel> bitmap, int srcWidth, int
 
 void PixelCanvas::BlockCopy(const PixelCanvas& source, int sx, int sy, int width, int height, int dx, int dy) {
   if (width <= 0 || height <= 0) return;
-  // Rows are copied through a temporary so that overlapping copies within one
-  // canvas behave like a copy from a snapshot.
-  std::vector<Pixel> row(static_cast<std::size_t>(width));
-  std::vector<Pixel> staged;
-  const bool same = &source == this;
-  if (same) staged = pixels_;
-  const std::vector<Pixel>& from = same ? staged : source.pixels_;
-  for (int j = 0; j < height; ++j) {
-    const int ty = dy + j, fy = sy + j;
-    if (ty < 0 || ty >= height_ || fy < 0 || fy >= source.height_) continue;
-    for (int i = 0; i < width; ++i) {
-      const int tx = dx + i, fx = sx + i;
-      if (tx < 0 || tx >= width_ || fx < 0 || fx >= source.width_) continue;
-      pixels_[Index(tx, ty)] = from[static_cast<std::size_t>(fy) * source.width_ + fx];
+  // Only offsets i, j whose source and target both lie inside are copied.
+  const std::int64_t i0 = std::max<std::int64_t>({0, -std::int64_t{dx}, -std::int64_t{sx}});
+  const std::int64_t i1 = std::min<std::int64_t>({width, std::int64_t{width_} - dx, std::int64_t{source.width_} - sx});
+  const std::int64_t j0 = std::max<std::int64_t>({0, -std::int64_t{dy}, -std::int64_t{sy}});
+  const std::int64_t j1 = std::min<std::int64_t>({height, std::int64_t{height_} - dy, std::int64_t{source.height_} - sy});
+  if (i0 < i1 && j0 < j1) {
+    const auto count = static_cast<std::size_t>(i1 - i0);
+    // Within one canvas the rows are taken in an order that reads every row
+    // before it is overwritten, and each row is moved as by memmove, so an
+    // overlapping copy behaves like a copy from a snapshot.
+    const bool bottomUp = &source == this && dy > sy;
+    for (std::int64_t k = j0; k < j1; ++k) {
+      const std::int64_t j = bottomUp ? j1 - 1 - (k - j0) : k;
+      const Pixel* from = source.pixels_.data() + static_cast<std::size_t>(sy + j) * source.width_ + (sx + i0);
+      Pixel* to = pixels_.data() + static_cast<std::size_t>(dy + j) * width_ + (dx + i0);
+      std::memmove(to, from, count * sizeof(Pixel));
     }
   }
   ++revision_;

@@ -1,0 +1,84 @@
+#include "core/world_map_saving.h"
+
+#include "core/hex_text.h"
+#include "core/lzss.h"
+
+namespace ombrivale {
+
+namespace {
+// Cartridge offsets with six hex digits whose bank byte (digits 1-2 + 0xC0)
+// still names a cartridge bank.
+constexpr std::int64_t kFirstSixDigitOffset = 0x100000;
+constexpr std::int64_t kCartridgeEnd = 0x400000;
+}  // namespace
+
+std::string OversizeWorldMapPrompt(std::int64_t excess) {
+  return "The map youre trying to save is " + std::to_string(excess) +
+         " larger than the original map saving this map to the oringal memory location will undoubtably mess "
+         "something up. Continue?";
+}
+
+std::optional<WorldMapBlock> PrepareWorldMapSave(const ImageFile& image, MessageBoxes& boxes, const WorldTiles& tiles,
+                                                 const std::string& text24) {
+  const HexParse parse = ParseHexCopy(text24, boxes);
+  if (parse.messageShown) return std::nullopt;
+  const std::int64_t offset = std::int64_t{parse.value} - kCopierHeaderSize;
+  if (offset < kFirstSixDigitOffset || offset > 0xFFFFFF) {
+    boxes.Inform("Map Data Location must be 6 digits long", std::string("Error"));
+    return std::nullopt;
+  }
+  if (offset >= kCartridgeEnd) {
+    boxes.Inform("The world map's Map Data Location must lie below " + HexText(kCartridgeEnd + kCopierHeaderSize) +
+                     ", the end of a 32-Mbit image.",
+                 std::string("Error"));
+    return std::nullopt;
+  }
+  WorldMapBlock block;
+  block.position = parse.value;
+  block.block = EncodeWorldMap(tiles.cells);
+  if (!CheckBlockPlacement(image, block.position, block.block.size(), "The world map", boxes)) return std::nullopt;
+  return block;
+}
+
+void SaveWorldMap(ImageFile& image, MessageBoxes& boxes, const WorldMapBlock& block, std::int32_t& worldMapOrigSize,
+                  std::uint8_t& saveStatus) {
+  const auto length = static_cast<std::int64_t>(block.block.size());
+  if (length > worldMapOrigSize && !boxes.Confirm(OversizeWorldMapPrompt(length - worldMapOrigSize))) {
+    saveStatus = 2;
+    return;
+  }
+  image.WriteBlock(block.position, block.block);
+  worldMapOrigSize = static_cast<std::int32_t>(length);
+}
+
+void WriteWorldMapPointer(ImageFile& image, ImagePosition position, int world) {
+  const std::int32_t offset = position - kCopierHeaderSize;
+  const std::uint8_t bytes[3] = {static_cast<std::uint8_t>(offset & 0xFF),
+                                 static_cast<std::uint8_t>((offset >> 8) & 0xFF),
+                                 static_cast<std::uint8_t>(((offset >> 16) + 0xC0) & 0xFF)};
+  image.WriteBlock(WorldMapPointerPosition(world), bytes);
+}
+
+SaveMapResult SaveShownWorldMap(ImageFile& image, MessageBoxes& boxes, const WorldTiles& tiles,
+                                const std::string& text24, int world, std::int32_t& worldMapOrigSize) {
+  SaveMapResult result;
+  if (WorldMapPointerPosition(world) + 3 > image.Size()) {
+    boxes.Inform(
+        "The image file ends at " + HexText(image.Size()) + ", before the world pointer table. Nothing was saved.",
+        std::string("Error"));
+    return result;
+  }
+  const std::optional<WorldMapBlock> block = PrepareWorldMapSave(image, boxes, tiles, text24);
+  if (!block) return result;
+  result.saveStatus = 1;
+  SaveWorldMap(image, boxes, *block, worldMapOrigSize, result.saveStatus);
+  if (result.saveStatus == 2) {
+    result.outcome = CommandOutcome::Cancelled;
+    return result;
+  }
+  WriteWorldMapPointer(image, block->position, world);
+  result.outcome = FlushCommandWrites(image, boxes) ? CommandOutcome::Done : CommandOutcome::WriteFailed;
+  return result;
+}
+
+}  // namespace ombrivale

@@ -1,0 +1,152 @@
+#include "events/listing/dialogue_text.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/dialogue_patch.h"
+#include "core/pointer24.h"
+
+namespace ombrivale {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+constexpr const char* kCharacterNames[14] = {"ORVEN", "DALVY", "IMRE",  "KESTAR", "BAXEL", "TULEK", "MARVA",
+                                             "PELLAN", "VYRE", "HOLVAR", "QOX",   "ZUB",   "YOLT",  "FENDO"};
+
+// The codes 0x80 to 0xFF, in order: each a pair of characters (0xFF four).
+constexpr const char* kPairs[128] = {
+    "e ", " t", ": ", "th", "t ", "he", "s ", "er", " a", "re", "in", "ou", "d ", " w", " s", "an",   // 8x
+    "o ", " h", " o", "r ", "n ", "at", "to", " i", ", ", "ve", "ng", "ha", " m", "Th", "st", "on",   // 9x
+    "yo", " b", "me", "y ", "en", "it", "ar", "ll", "ea", "I ", "ed", " f", " y", "hi", "is", "es",   // Ax
+    "or", "l ", " c", "ne", "'s", "nd", "le", "se", " I", "a ", "te", " l", "pe", "as", "ur", "u ",   // Bx
+    "al", " p", "g ", "om", " d", "f ", " g", "ow", "rs", "be", "ro", "us", "ri", "wa", "we", "Wh",   // Cx
+    "et", " r", "nt", "m ", "ma", "I'", "li", "ho", "of", "Yo", "h ", " n", "ee", "de", "so", "gh",   // Dx
+    "ca", "ra", "n'", "ta", "ut", "el", "! ", "fo", "ti", "We", "lo", "e!", "ld", "no", "ac", "ce",   // Ex
+    "k ", " u", "oo", "ke", "ay", "w ", "!!", "ag", "il", "ly", "co", ". ", "ch", "go", "ge", "e...",  // Fx
+};
+
+struct CodeText {
+  int code;
+  const char* text;
+};
+
+// The single codes between the letters, digits and pairs.
+constexpr CodeText kSingleCodes[] = {
+    {0x01, kCrLf}, {0x10, "(10)"}, {0x11, "(11)"}, {0x12, "(12)"}, {0x13, kCrLf}, {0x14, "(14)"}, {0x15, "> "},
+    {0x5E, "!"},   {0x5F, "?"},    {0x60, "(60)"}, {0x61, ":"},    {0x62, "\""},  {0x63, "'"},    {0x64, "-"},
+    {0x65, "."},   {0x66, ","},    {0x67, "..."},  {0x68, ";"},    {0x69, "#"},   {0x6A, "+"},    {0x6B, "("},
+    {0x6C, ")"},   {0x6D, "%"},    {0x6E, "~"},    {0x6F, "(6F)"}, {0x70, "@"},   {0x71, "(71)"}, {0x72, "="},
+    {0x73, "\""},  {0x7F, " "},
+};
+
+const std::array<std::string, 256>& TextByCode() {
+  static const std::array<std::string, 256> table = [] {
+    std::array<std::string, 256> t{};
+    for (int i = 0; i < 14; ++i) t[static_cast<std::size_t>(0x02 + i)] = kCharacterNames[i];
+    static const char kHexDigits[] = "0123456789ABCDEF";
+    for (int code = 0x16; code <= 0x1F; ++code)
+      t[static_cast<std::size_t>(code)] = std::string("(") + kHexDigits[code >> 4] + kHexDigits[code & 0xF] + ")";
+    for (int i = 0; i < 26; ++i) {
+      t[static_cast<std::size_t>(0x20 + i)] = std::string(1, static_cast<char>('A' + i));
+      t[static_cast<std::size_t>(0x3A + i)] = std::string(1, static_cast<char>('a' + i));
+    }
+    for (int i = 0; i < 10; ++i) t[static_cast<std::size_t>(0x54 + i)] = std::string(1, static_cast<char>('0' + i));
+    for (const CodeText& single : kSingleCodes) t[static_cast<std::size_t>(single.code)] = single.text;
+    for (int i = 0; i < 128; ++i) t[static_cast<std::size_t>(0x80 + i)] = kPairs[i];
+    return t;
+  }();
+  return table;
+}
+
+std::uint8_t ImageByteAt(const ImageFile& image, std::int64_t position) {
+  if (position < 0 || position >= image.Size()) return 0;
+  return image.ReadByte(static_cast<ImagePosition>(position));
+}
+
+std::uint8_t Saturated(int count) { return static_cast<std::uint8_t>(std::min(count, 255)); }
+
+// 1-based position of the first CR LF at or after 1-based `from`; 0 if none.
+std::size_t FindCrLf(const std::string& text, std::size_t from) {
+  const std::size_t found = text.find(kCrLf, from - 1);
+  return found == std::string::npos ? 0 : found + 1;
+}
+
+}  // namespace
+
+const std::string& DecodeDialogueTextByte(std::uint8_t textByte) { return TextByCode()[textByte]; }
+
+std::int64_t DialogueTextPosition(const ImageFile& image, std::int32_t index, bool dialoguePatched) {
+  if (dialoguePatched) {
+    const std::int64_t entry = kRelocatedDialoguePointerTable + 3 * std::int64_t{index};
+    return HiRomToImagePosition(ImageByteAt(image, entry), ImageByteAt(image, entry + 1),
+                                ImageByteAt(image, entry + 2));
+  }
+  const std::int64_t entry = kDialoguePointerTable + 2 * std::int64_t{index};
+  const std::int64_t offset = ImageByteAt(image, entry) + 256 * ImageByteAt(image, entry + 1);
+  std::int64_t position = kDialogueTextArea + offset;
+  if (index >= kFirstDialogueOfSecondTextArea) position += 0x10000;
+  return position;
+}
+
+void WrapDialogueText(std::string& text, std::uint8_t& lines) {
+  int count = 1;
+  std::size_t lastBreak = 0;  // 1-based position of the last line break, 0 for none
+  if (text.size() > static_cast<std::size_t>(kDialogueWrapWidth)) {
+    while (text.size() - lastBreak >= static_cast<std::size_t>(kDialogueWrapWidth)) {
+      const std::size_t windowEnd = lastBreak + kDialogueWrapWidth;
+      const std::size_t crLf = FindCrLf(text, lastBreak + 1);
+      if (crLf != 0 && crLf <= windowEnd) {
+        lastBreak = crLf;
+      } else {
+        const std::size_t space = text.rfind(' ', windowEnd - 1);
+        if (space != std::string::npos && space + 1 > lastBreak) {
+          text[space] = '\r';
+          lastBreak = space + 1;
+        } else {
+          // No space to break at: break the run before its 33rd character.
+          text.insert(windowEnd - 1, 1, '\r');
+          lastBreak = windowEnd;
+        }
+      }
+      ++count;
+    }
+  }
+  for (;;) {
+    const std::size_t crLf = FindCrLf(text, lastBreak + 1);
+    ++count;
+    if (crLf == 0) break;
+    lastBreak = crLf;
+  }
+  lines = Saturated(count);
+}
+
+std::uint8_t CountChoiceMarkers(const std::string& text) {
+  int count = 0;
+  for (std::size_t at = text.find(kChoiceMarker); at != std::string::npos; at = text.find(kChoiceMarker, at + 1))
+    ++count;
+  return Saturated(count);
+}
+
+DialogueText ReadDialogueText(const ImageFile& image, std::int32_t index, bool dialoguePatched) {
+  DialogueText dialogue;
+  const std::int64_t position = DialogueTextPosition(image, index, dialoguePatched);
+  for (std::int64_t k = 0;; ++k) {
+    const std::uint8_t textByte = ImageByteAt(image, position + k);
+    if (textByte == 0) break;
+    dialogue.text += DecodeDialogueTextByte(textByte);
+  }
+  WrapDialogueText(dialogue.text, dialogue.lines);
+  dialogue.choiceCount = CountChoiceMarkers(dialogue.text);
+  return dialogue;
+}
+
+std::int32_t DialogueIndexOfWord(std::int32_t word, std::int32_t previousIndex) {
+  if (word >= 0x8000) return word - 0x8000;
+  if (word >= 0x4000) return word - 0x4000;
+  if (word < 4000) return word;
+  return previousIndex;
+}
+
+}  // namespace ombrivale

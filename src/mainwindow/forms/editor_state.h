@@ -1,0 +1,110 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/image_file.h"
+#include "core/lzss.h"
+#include "core/map_layer.h"
+#include "core/map_properties.h"
+#include "core/patch_flags.h"
+#include "core/tile_formats.h"
+#include "core/tile_tables.h"
+#include "objects/data/object_tables.h"
+
+namespace ombrivale {
+
+// Everything the main window keeps for the whole run besides its controls:
+// the open image, the state flags, the loaded map and its decoded data, the
+// world map and the objects. The main window owns the one instance; the
+// procedures of the other modules take it, or the members they work on, as
+// arguments. Members keep the names the rest of the editor knows them by.
+struct EditorState {
+  EditorState() = default;
+  EditorState(const EditorState&) = delete;
+  EditorState& operator=(const EditorState&) = delete;
+
+  // The image. FileOpen goes true at the first successful Open and stays so;
+  // Image is the one open image file, FilePath its path as shown in Label20.
+  ImageFile Image;
+  bool FileOpen = false;
+  std::string FilePath;
+
+  // A map other than map 0 has been selected in the list (never cleared).
+  bool MapLoaded = false;
+  // Number of the map the last selection loaded.
+  std::int32_t MapNumber = 0;
+  // No tile was painted since the map was loaded or saved.
+  bool Saved = true;
+  bool WorldMapMode = false;
+  bool WorldMapSave = false;
+  // A "View Layer" box changed since the view was last drawn whole.
+  bool LayerViewChanged = false;
+
+  // Mouse painting and picking.
+  bool Painting = false;
+  bool JustPicked = false;
+  std::uint8_t CurrentTile = 0;
+  std::int32_t CursorCol = 0;
+  std::int32_t CursorRow = 0;
+  std::uint8_t CellTile1 = 0, CellTile2 = 0, CellTile3 = 0;
+  std::uint8_t PickCol = 0, PickRow = 0;
+
+  // Save handshake: 1 while the writers run, 2 after a Cancel at a size warning.
+  std::uint8_t SaveStatus = 0;
+
+  // View scale: a cell is 32 / Zoom pixels; 0.25, 0.5, 1 or 2.
+  float Zoom = 1.0f;
+  // The scroll values the map view was last drawn whole or scrolled at.
+  std::int32_t DrawnScrollCol = 0;
+  std::int32_t DrawnScrollRow = 0;
+
+  // The loaded map.
+  MapLayer Layer1Map, Layer2Map, Layer3Map;
+  // The signed 16-bit length word at the start of each layer's data.
+  std::int32_t LayerDataWord1 = 0, LayerDataWord2 = 0, LayerDataWord3 = 0;
+  MapPropertiesRecord MapProps{};
+  std::array<std::uint8_t, 34> PropsClipboard{};
+  // Layout positions, data indexes, kept bits, animated tile positions and
+  // layer-3 settings decoded from the record when the map was selected.
+  MapSelectionFields Selection;
+
+  // Decoding work areas and results of Build Tileset.
+  ombrivale::DecompBuffer DecompBuffer{};
+  std::array<std::uint8_t, 2049> FormationBufA{}, FormationBufB{};
+  std::array<std::uint8_t, 1025> FormationTilesA{}, FormationTilesB{};
+  std::array<std::uint8_t, 1025> FormationAttrsA{}, FormationAttrsB{};
+  std::uint8_t GraphicsSet1 = 0, GraphicsSet2 = 0, GraphicsSet3 = 0, GraphicsSet4 = 0;
+  std::int32_t GraphicsSetPos1 = 0, GraphicsSetPos2 = 0, GraphicsSetPos3 = 0, GraphicsSetPos4 = 0;
+  std::int32_t FormationPosA = 0, FormationPosB = 0;
+  std::int32_t Layer3GfxPos = 0;
+  std::array<std::uint8_t, 8193> Layer3GfxBuffer{};
+  std::array<std::uint8_t, 64> Layer3TileAttrs{};
+  std::array<Pixel, 769> MapPalette{};
+  // The ten tile pixel tables (large: on the heap).
+  std::unique_ptr<TilePixelTables> Tiles = MakeTilePixelTables();
+
+  // The shown world map.
+  ombrivale::WorldTiles WorldTiles;
+  ombrivale::WorldMapLinear WorldMapLinear{};
+  ombrivale::WorldGfxBuffer WorldGfxBuffer{};
+  std::array<ToolkitColour, 256> WorldPalette{};
+  std::array<std::uint8_t, 256> WorldTilePalettes{};
+  ImagePosition World1MapPos = 0, World1GfxPos = 0, World2MapPos = 0, World2GfxPos = 0;
+  ImagePosition WorldMapBlockPos = 0, WorldGfxBlockPos = 0;
+  std::int32_t WorldMapOrigSize = 0;
+
+  // The map's objects: the records of each kind with their counts
+  // (Objects.NpcRecords.count is the NPC count, and so on), set at a map
+  // selection (counts) and by the loaders (records).
+  MapObjects Objects;
+  // Map cell at which each NPC marker was last drawn: [i][0] column, [i][1] row.
+  std::array<std::array<std::uint8_t, 2>, 256> NpcPositions{};
+
+  // The thirteen patch flags.
+  ombrivale::PatchFlags PatchFlags;
+};
+
+}  // namespace ombrivale

@@ -1,0 +1,218 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+#include "core/map_properties.h"
+#include "core/message_boxes.h"
+#include "mainwindow/forms/editor_state.h"
+#include "platform/qt/file_dialogs.h"
+#include "platform/qt/pixel_canvas_widget.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QToolButton;
+
+namespace ombrivale {
+
+// The editor's main window. It owns the editor state for the whole run
+// (State()) and every control keeps its design name, as a public member and
+// as its objectName, so that the other modules and the tests reach them by
+// name. Message boxes and the file dialog come from outside, so that tests
+// script them.
+//
+// A change that code makes to a control raises the control's handler at
+// once, as a user's change does; assigning the value a control already has
+// raises nothing. Filling the map list selects nothing.
+class Form1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  Form1(MessageBoxes& boxes, FileDialogs& commonDialog, QWidget* parent = nullptr);
+  ~Form1() override;
+
+  EditorState& State() { return *state_; }
+  const EditorState& State() const { return *state_; }
+  MessageBoxes& Boxes() { return boxes_; }
+  // The open and save file dialog, shared by Open and Save As.
+  FileDialogs& CommonDialog1;
+
+  // The property fields are the working copy of the map's properties record.
+  MapPropertyTexts ReadPropertyFields() const;
+  void WritePropertyFields(const MapPropertyTexts& texts);
+
+  // The controls that belong to an ordinary map: disabled while a world map
+  // is shown, enabled again by a map selection. Only the enabled state
+  // changes.
+  std::vector<QWidget*> MapControlGroup() const;
+  void ShowMapControls();
+  void HideMapControls();
+
+  // Puts the picture of the tile preview Picture3 on the "Choose Tile" button.
+  void SetCommand1PictureFromPicture3();
+
+  // The program's other windows (world-map canvas, tile chooser, layer
+  // palette, "Object Info", event script): closing the main window closes
+  // them too, in the order they were added. Windows already closed or
+  // destroyed are passed over.
+  void AddCompanionWindow(QWidget* window);
+
+  // A check box's value as the toolkit gives it: 1 ticked, 0 clear.
+  static int Value(const QCheckBox* box);
+
+  // Menus and their items.
+  QMenu *File, *Mode, *Options, *Mem, *Patches, *About;
+  QAction *Open, *Save, *SaveAs, *menuspace1, *Exit;
+  QAction *Verdance, *Cinder;
+  QAction *Clear, *Copy, *Paste;
+  QAction *Memory_Mng, *Expand;
+  QAction *Dialogue_Patch;
+  QAction *About1;
+
+  // Command area.
+  QLabel* Label8;
+  QComboBox* Combo1;
+  QPushButton *Command3, *Command2;
+  QGroupBox* Frame1;
+  QLabel* Label13;
+  QRadioButton *Option1, *Option2, *Option3;
+  QLabel* Label14;
+  QPushButton* Command1;
+  QCheckBox *Check1, *Check2, *Check3, *Check4;
+  QLabel *Label27, *Label28, *Label29, *Label30;
+  QLabel* Label34;
+  QCheckBox *Check5, *Check6, *Check7;
+  QLabel* Label9;
+  QGroupBox* Frame4;
+  QToolButton *Option10, *Option11, *Option12;
+
+  // Property grid: headings, row labels and fields.
+  QLabel *Label2, *Label3, *Label23;
+  QLabel *Label21, *Label22, *Label4, *Label6, *Label24, *Label31, *Label5, *Label17, *Label18, *Label7, *Label32,
+      *Label25, *Label12, *Label33, *Label11;
+  QLineEdit *Text2, *Text1, *Text21;
+  QLineEdit *Text5, *Text3, *Text22;
+  QLineEdit *Text6, *Text7, *Text23;
+  QLineEdit *Text14, *Text24, *Text12, *Text25;
+  QLineEdit *Text39, *Text40;
+  QLineEdit *Text42, *Text43;
+  QLineEdit *Text8, *Text9, *Text10, *Text11;
+  QLineEdit *Text18, *Text16, *Text17;
+  QLineEdit *Text13, *Text45;
+  QLineEdit *Text37, *Text44;
+  QCheckBox* Check8;
+  QLineEdit *Text46, *Text41;
+
+  // Map view and the row below it.
+  QLabel* Label20;
+  PixelCanvasWidget* Picture1;
+  QScrollBar *HScroll1, *VScroll1, *HScroll2, *VScroll2;
+  QLabel *Label15, *Label16;
+  QPushButton *Command4, *Command5;
+  QLabel* Label1;
+  QLineEdit* Text4;
+  QGroupBox* Frame2;
+  QRadioButton* Option6;
+  QRadioButton *Option4, *Option5;
+  QLabel* Label19;
+  QPlainTextEdit* Text20;
+  QLabel* Label26;
+
+  // Hidden controls.
+  PixelCanvasWidget* Picture3;
+  QLineEdit *Text15, *Text36, *Text19, *Text27, *Text28, *Text29, *Text30, *Text31, *Text32, *Text33, *Text34,
+      *Text35, *Text38;
+  QGroupBox* Frame3;
+  QRadioButton *Option7, *Option8, *Option9;
+
+ public slots:
+  // Start-up and shut-down.
+  void Form_Load();
+  void Form_Unload();
+  void Exit_Click();
+
+  // Opening an image and selecting a map.
+  void Open_Click();
+  void Combo1_Click();
+
+  // Overlay and layer check boxes.
+  void Check1_Click();
+  void Check2_Click();
+  void Check3_Click();
+  void Check4_Click();
+  void Check5_Click();
+  void Check6_Click();
+  void Check7_Click();
+
+  // Build commands.
+  void Command3_Click();
+  void Command2_Click();
+  // Zoom, grid and scrolling.
+  void Command4_Click();
+  void Command5_Click();
+  void Option4_Click();
+  void Option5_Click();
+  void HScroll1_Change();
+  void VScroll1_Change();
+  // World maps.
+  void Verdance_Click();
+  void Cinder_Click();
+  void HScroll2_Change();
+  void VScroll2_Change();
+  // Painting, picking and selecting objects on the map view; X and Y are
+  // canvas pixels from the first pixel inside the view's border.
+  void Picture1_MouseDown(int Button, int Shift, int X, int Y);
+  void Picture1_MouseMove(int Button, int Shift, int X, int Y);
+  void Picture1_MouseUp(int Button, int Shift, int X, int Y);
+  void Picture1_Click();
+  // Tile chooser.
+  void Command1_Click();
+  void Option7_Click();
+  void Option8_Click();
+  void Option9_Click();
+  // Saving.
+  void Save_Click();
+  void SaveAs_Click();
+  // The other menu commands.
+  void Clear_Click();
+  void Copy_Click();
+  void Paste_Click();
+  void Memory_Mng_Click();
+  void Expand_Click();
+  void Dialogue_Patch_Click();
+  void About1_Click();
+  // The object request field.
+  void Text38_Change();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildControls();
+  void ConnectHandlers();
+  // Loads layer `layer` (1-3) of the map being selected.
+  void LoadSelectedMapLayer(int layer);
+  void ShowObjectCounts(int map);
+  void SetOverlayBoxColour(QCheckBox* box, ToolkitColour tickedColour);
+
+  MessageBoxes& boxes_;
+  std::unique_ptr<EditorState> state_;
+  // The list entry shown before the selection being handled, for setting the
+  // list back when the user keeps the loaded map.
+  int combo1ShownIndex_ = -1;
+  std::vector<QPointer<QWidget>> companions_;
+};
+
+}  // namespace ombrivale

@@ -1,0 +1,312 @@
+#include "objects/data/object_records.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/hex_text.h"
+
+namespace ombrivale {
+
+namespace {
+
+constexpr const char* kAddressTooLarge = "The event address you've entered is too large";
+constexpr const char* kAddressOutOfRange = "The event address must lie between A0200 and E01FF";
+constexpr const char* kNpcFlagFormat = "Your input must be in the following format xxxx:y";
+constexpr const char* kNpcFlagBit = "Your flag bit must 0 - 7";
+constexpr const char* kChestFlag =
+    "Your byte:bit is in an incorrect format. The format must be x:y and your\r\n"
+    "byte must be no greater than 1F and your bit must be no greater than 7";
+constexpr const char* kErrorTitle = "Error";
+constexpr const char* kLowerCaseErrorTitle = "error";
+
+// NPC event flags are numbered from this flag byte on.
+constexpr std::int32_t kNpcFlagByteBase = 0x1EE0;
+
+std::string Hex(std::int64_t value) { return HexText(value); }
+
+std::string WithoutSpaces(const std::string& text) {
+  std::string out;
+  std::copy_if(text.begin(), text.end(), std::back_inserter(out), [](char c) { return c != ' '; });
+  return out;
+}
+
+// Up to `length` characters of `text` from `first` on (nothing past its end).
+std::string Part(const std::string& text, std::size_t first, std::size_t length) {
+  return first < text.size() ? text.substr(first, length) : std::string();
+}
+
+// The checks of one save: every message goes through here, so that the save
+// knows whether one was shown.
+class SaveChecks {
+ public:
+  explicit SaveChecks(MessageBoxes& boxes) : boxes_(boxes) {}
+
+  HexParse Parse(const std::string& text) {
+    const HexParse parsed = ParseHexCopy(text, boxes_);
+    failed_ = failed_ || parsed.messageShown;
+    return parsed;
+  }
+  std::int32_t Hex(const std::string& text) { return Parse(text).value; }
+  std::uint8_t HexByte(const std::string& text) { return static_cast<std::uint8_t>(Hex(text) & 0xFF); }
+
+  void Fail(const char* prompt, const char* title) {
+    boxes_.Inform(prompt, std::string(title));
+    failed_ = true;
+  }
+
+  // The selected index of a list of `entryCount` entries; a list with no
+  // entry selected cannot be stored.
+  int ListIndex(int index, int entryCount, const char* label) {
+    if (index >= 0 && index < entryCount) return index;
+    Fail(("The " + std::string(label) + " you've entered is not in the list").c_str(), kErrorTitle);
+    return 0;
+  }
+
+  std::optional<ObjectRecord> Result(const ObjectRecord& record) const {
+    if (failed_) return std::nullopt;
+    return record;
+  }
+
+ private:
+  MessageBoxes& boxes_;
+  bool failed_ = false;
+};
+
+int Bit(std::uint8_t value, int bit) { return (value >> bit) & 1; }
+
+// NPC: bytes 0-2 script address and palette, 2-3 event flag, 4-5 position and
+// speed, 6 sprite, 7 movement, walking and vehicle, 8 facing and turning.
+ObjectInfoDisplay DecodeNpc(const ObjectRecord& r) {
+  ObjectInfoDisplay d;
+  const std::int32_t address = NpcScriptAddress(r);
+  d.Text1 = Hex(address + kScriptBankPosition);
+  d.scriptPositionText = ScriptPositionText(address);
+  d.Text2 = Hex((r[2] >> 2) & 7);
+  d.Text4 = Hex(kNpcFlagByteBase + (r[3] >> 1)) + ":" + Hex((r[3] & 1) * 4 + (r[2] >> 6));
+  d.Text5 = Hex(r[4]);
+  d.Text6 = Hex(r[5] & 0x3F);
+  d.Text7 = Hex(r[6]);
+  d.Combo1 = r[7] >> 6;
+  d.Combo2 = r[8] & 3;
+  d.Combo3 = r[5] >> 6;
+  d.Combo4 = r[7] & 0x0F;
+  d.Check3 = Bit(r[8], 2) == 0;
+  d.Check1 = Bit(r[7], 4) == 1;
+  d.Check2 = Bit(r[7], 5) == 1;
+  return d;
+}
+
+std::optional<ObjectRecord> EncodeNpc(const ObjectInfoEntries& e, const ObjectRecord& handOver, SaveChecks& c) {
+  ObjectRecord r{};
+  // Script position: at most five digits, read as six with leading zeros.
+  std::string position = WithoutSpaces(e.Text1);
+  const bool tooLong = position.size() >= 6;
+  if (tooLong)
+    c.Fail(kAddressTooLarge, kErrorTitle);
+  else
+    position.insert(0, 6 - position.size(), '0');
+  const HexParse typed = c.Parse(position);
+  const std::int64_t address = static_cast<std::int64_t>(typed.value) - kScriptBankPosition;
+  if (!tooLong && !typed.messageShown && (address < 0 || address >= kNpcScriptAddressLimit))
+    c.Fail(kAddressOutOfRange, kErrorTitle);
+  const std::int64_t kept = address & (kNpcScriptAddressLimit - 1);
+  r[0] = static_cast<std::uint8_t>(kept & 0xFF);
+  r[1] = static_cast<std::uint8_t>((kept >> 8) & 0xFF);
+  int byte2 = static_cast<int>(kept >> 16);
+  byte2 |= (c.Hex(e.Text2) & 7) << 2;
+  byte2 |= handOver[2] & 0x20;
+
+  // Event flag, typed exactly as xxxx:y.
+  const std::string& flag = e.Text4;
+  if (flag.size() != 6 || flag[4] != ':') c.Fail(kNpcFlagFormat, kLowerCaseErrorTitle);
+  const std::int32_t flagBit = c.Hex(Part(flag, 5, 1));
+  if (flagBit > 7) c.Fail(kNpcFlagBit, kErrorTitle);
+  const std::int64_t flagByte = c.Hex(Part(flag, 0, 4));
+  byte2 |= (flagBit & 3) << 6;
+  r[2] = static_cast<std::uint8_t>(byte2);
+  r[3] = static_cast<std::uint8_t>(((flagByte - kNpcFlagByteBase) * 2 + (flagBit >> 2)) & 0xFF);
+
+  r[4] = c.HexByte(e.Text5);
+  const int speed = c.ListIndex(e.Combo3, static_cast<int>(kSpeedEntries.size()), "Speed");
+  r[5] = static_cast<std::uint8_t>(speed * 64 + (c.Hex(e.Text6) & 0x3F));
+  r[6] = c.HexByte(e.Text7);
+  const int vehicle = c.ListIndex(e.Combo1, static_cast<int>(kVehicleEntries.size()), "Vehicle");
+  const int movement = c.ListIndex(e.Combo4, kMovementEntryCount, "Movement");
+  r[7] = static_cast<std::uint8_t>(vehicle * 64 + (e.Check2 ? 0x20 : 0) + (e.Check1 ? 0x10 : 0) + movement);
+  const int facing = c.ListIndex(e.Combo2, static_cast<int>(kFacingEntries.size()), "Facing");
+  r[8] = static_cast<std::uint8_t>((handOver[8] & 0xF8) + (e.Check3 ? 0 : 4) + facing);
+  return c.Result(r);
+}
+
+// Chest: bytes 0-1 position, 2 flag byte and bit, 3 check boxes and kind, 4
+// contents.
+ObjectInfoDisplay DecodeChest(const ObjectRecord& r) {
+  ObjectInfoDisplay d;
+  d.Text1 = Hex(r[0]);
+  d.Text2 = Hex(r[1]);
+  d.Text4 = Hex(r[2] >> 3) + ":" + Hex(r[2] & 7);
+  d.Check2 = Bit(r[3], 0) == 1;
+  d.Check1 = Bit(r[3], 1) == 1;
+  d.Check3 = Bit(r[3], 2) == 1;
+  d.Option = 0;
+  for (int option = 1; option <= 5; ++option)
+    if (Bit(r[3], option + 2) == 1) {
+      d.Option = option;
+      break;
+    }
+  d.Combo2 = r[4];
+  d.notesText = Hex(r[4]);
+  return d;
+}
+
+std::optional<ObjectRecord> EncodeChest(const ObjectInfoEntries& e, const ObjectRecord&, SaveChecks& c) {
+  ObjectRecord r{};
+  r[0] = c.HexByte(e.Text1);
+  r[1] = c.HexByte(e.Text2);
+  // Flag, typed as x:y or xx:y.
+  std::string flag = WithoutSpaces(e.Text4);
+  if (flag.size() > 4) c.Fail(kChestFlag, kErrorTitle);
+  if (flag.size() == 3) flag.insert(0, "0");
+  if (Part(flag, 2, 1) != ":") c.Fail(kChestFlag, kErrorTitle);
+  const std::int32_t flagByte = c.Hex(Part(flag, 0, 2));
+  if (flagByte > 0x1F) c.Fail(kChestFlag, kErrorTitle);
+  const std::int32_t flagBit = c.Hex(Part(flag, 3, 1));
+  if (flagBit > 7) c.Fail(kChestFlag, kErrorTitle);
+  r[2] = static_cast<std::uint8_t>((flagByte * 8 + flagBit) & 0xFF);
+  const int kindBit = e.Option >= 1 && e.Option <= 5 ? 0x08 << (e.Option - 1) : 0;
+  r[3] = static_cast<std::uint8_t>((e.Check3 ? 4 : 0) + (e.Check1 ? 2 : 0) + (e.Check2 ? 1 : 0) + kindBit);
+  r[4] = static_cast<std::uint8_t>(c.ListIndex(e.Combo2, kChestItemEntryCount, "Contents"));
+  return c.Result(r);
+}
+
+// Event trigger: bytes 0-1 position, 2-4 script address.
+ObjectInfoDisplay DecodeEventTrigger(const ObjectRecord& r) {
+  ObjectInfoDisplay d;
+  d.Text1 = Hex(r[0]);
+  d.Text2 = Hex(r[1]);
+  const std::int32_t address = EventTriggerScriptAddress(r);
+  d.scriptPositionText = ScriptPositionText(address);
+  d.Text4 = Hex(address + kScriptBankPosition);
+  return d;
+}
+
+std::optional<ObjectRecord> EncodeEventTrigger(const ObjectInfoEntries& e, const ObjectRecord&, SaveChecks& c) {
+  ObjectRecord r{};
+  r[0] = c.HexByte(e.Text1);
+  r[1] = c.HexByte(e.Text2);
+  const std::int64_t address = static_cast<std::int64_t>(c.Hex(e.Text4)) - kScriptBankPosition;
+  r[2] = static_cast<std::uint8_t>(address & 0xFF);
+  r[3] = static_cast<std::uint8_t>((address >> 8) & 0xFF);
+  r[4] = static_cast<std::uint8_t>((address >> 16) & 0xFF);
+  return c.Result(r);
+}
+
+// Short entrance: bytes 0-1 position, 2-3 destination map, 4-5 destination.
+ObjectInfoDisplay DecodeShortEntrance(const ObjectRecord& r) {
+  ObjectInfoDisplay d;
+  d.Text1 = Hex(r[0]);
+  d.Text2 = Hex(r[1]);
+  d.Text4 = Hex(r[2] + 256 * r[3]);
+  d.Text7 = Hex(r[4]);
+  d.Text5 = Hex(r[5]);
+  d.Text6 = "0";
+  return d;
+}
+
+std::optional<ObjectRecord> EncodeShortEntrance(const ObjectInfoEntries& e, const ObjectRecord&, SaveChecks& c) {
+  ObjectRecord r{};
+  r[0] = c.HexByte(e.Text1);
+  r[1] = c.HexByte(e.Text2);
+  const std::int32_t map = c.Hex(e.Text4);
+  r[2] = static_cast<std::uint8_t>(map & 0xFF);
+  r[3] = static_cast<std::uint8_t>((map >> 8) & 0xFF);
+  r[4] = c.HexByte(e.Text7);
+  r[5] = c.HexByte(e.Text5);
+  return c.Result(r);
+}
+
+// Long entrance: bytes 0-1 position, 2 width (run), 3-4 destination map, 5-6
+// destination.
+ObjectInfoDisplay DecodeLongEntrance(const ObjectRecord& r) {
+  ObjectInfoDisplay d;
+  d.Text1 = Hex(r[0]);
+  d.Text2 = Hex(r[1]);
+  d.Text4 = Hex(r[3] + 256 * r[4]);
+  d.Text7 = Hex(r[5]);
+  d.Text5 = Hex(r[6]);
+  d.Text6 = Hex(r[2]);
+  return d;
+}
+
+std::optional<ObjectRecord> EncodeLongEntrance(const ObjectInfoEntries& e, const ObjectRecord&, SaveChecks& c) {
+  ObjectRecord r{};
+  r[0] = c.HexByte(e.Text1);
+  r[1] = c.HexByte(e.Text2);
+  const std::int32_t map = c.Hex(e.Text4);
+  r[3] = static_cast<std::uint8_t>(map & 0xFF);
+  r[4] = static_cast<std::uint8_t>((map >> 8) & 0xFF);
+  r[5] = c.HexByte(e.Text7);
+  r[6] = c.HexByte(e.Text5);
+  r[2] = c.HexByte(e.Text6);
+  return c.Result(r);
+}
+
+struct KindFields {
+  ObjectInfoDisplay (*decode)(const ObjectRecord&);
+  std::optional<ObjectRecord> (*encode)(const ObjectInfoEntries&, const ObjectRecord&, SaveChecks&);
+};
+
+constexpr std::array<KindFields, 5> kKindFields = {{
+    {DecodeNpc, EncodeNpc},
+    {DecodeChest, EncodeChest},
+    {DecodeEventTrigger, EncodeEventTrigger},
+    {DecodeShortEntrance, EncodeShortEntrance},
+    {DecodeLongEntrance, EncodeLongEntrance},
+}};
+
+const KindFields& FieldsOf(ObjectKind kind) { return kKindFields.at(static_cast<std::size_t>(static_cast<int>(kind) - 1)); }
+
+}  // namespace
+
+ObjectInfoDisplay DecodeObjectFields(ObjectKind kind, const ObjectRecord& record) {
+  return FieldsOf(kind).decode(record);
+}
+
+ObjectInfoEntries EntriesOf(const ObjectInfoDisplay& display) {
+  ObjectInfoEntries e;
+  e.Text1 = display.Text1.value_or("");
+  e.Text2 = display.Text2.value_or("");
+  e.Text4 = display.Text4.value_or("");
+  e.Text5 = display.Text5.value_or("");
+  e.Text6 = display.Text6.value_or("");
+  e.Text7 = display.Text7.value_or("");
+  e.Combo1 = display.Combo1.value_or(-1);
+  e.Combo2 = display.Combo2.value_or(-1);
+  e.Combo3 = display.Combo3.value_or(-1);
+  e.Combo4 = display.Combo4.value_or(-1);
+  e.Check1 = display.Check1.value_or(false);
+  e.Check2 = display.Check2.value_or(false);
+  e.Check3 = display.Check3.value_or(false);
+  e.Option = display.Option.value_or(0);
+  return e;
+}
+
+std::optional<ObjectRecord> EncodeObjectFields(ObjectKind kind, const ObjectInfoEntries& entries,
+                                               const ObjectRecord& handOver, MessageBoxes& boxes) {
+  SaveChecks checks(boxes);
+  return FieldsOf(kind).encode(entries, handOver, checks);
+}
+
+std::int32_t NpcScriptAddress(const ObjectRecord& record) {
+  return record[0] + 256 * record[1] + 65536 * (record[2] & 3);
+}
+
+std::int32_t EventTriggerScriptAddress(const ObjectRecord& record) {
+  return record[2] + 256 * record[3] + 65536 * record[4];
+}
+
+std::string ScriptPositionText(std::int32_t scriptAddress) {
+  return std::to_string(static_cast<std::int64_t>(scriptAddress) + kScriptBankPosition + 1);
+}
+
+}  // namespace ombrivale

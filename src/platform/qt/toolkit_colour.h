@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+#include <cstdint>
+
+#include "core/tile_formats.h"
+
+namespace ombrivale {
+
+// A toolkit colour value: either 0x00BBGGRR, or, with the top bit set, one of
+// the system's colours by number (0x8000000F is colour 15, the face colour of
+// buttons).
+constexpr std::uint32_t kSystemColourFlag = 0x80000000u;
+constexpr std::uint32_t kButtonFaceColour = kSystemColourFlag | 15u;
+
+// The marker colours of the object kinds, shared by the overlay boxes and the
+// markers drawn on the map view.
+constexpr ToolkitColour kNpcMarkerColour = 0x0000FF;
+constexpr ToolkitColour kChestMarkerColour = 0x00FFFF;
+constexpr ToolkitColour kEventTriggerMarkerColour = 0xFF0000;
+constexpr ToolkitColour kEntranceMarkerColour = 0x00FF00;
+
+// The colour that a toolkit colour value stands for; system colours come from
+// the application's palette (colour 15 is its button colour, any other
+// system colour its window colour).
+QColor ToolkitColourToQColor(std::uint32_t colour);
+
+// Sets a control's background colour (its BackColor) from a toolkit colour
+// value; the control then fills its background with it.
+void SetBackColour(QWidget* widget, std::uint32_t colour);
+// The colour a control's background is filled with.
+QColor BackColour(const QWidget* widget);
+
+}  // namespace ombrivale

@@ -1,0 +1,151 @@
+#include "platform/canvas/pixel_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace ombrivale {
+namespace {
+
+int CountPixels(const PixelCanvas& canvas, Pixel colour) {
+  int n = 0;
+  for (Pixel p : canvas.Pixels()) n += p == colour ? 1 : 0;
+  return n;
+}
+
+TEST(PixelCanvasLine, LeavesOutTheLastPointInEveryDirection) {
+  struct Case {
+    double x0, y0, x1, y1;
+    int firstX, firstY, lastX, lastY;  // drawn ends
+    int skippedX, skippedY;             // the end point, not drawn
+  };
+  const Case cases[] = {
+      {2, 5, 9, 5, 2, 5, 8, 5, 9, 5},  // rightwards
+      {9, 5, 2, 5, 9, 5, 3, 5, 2, 5},  // leftwards
+      {4, 1, 4, 8, 4, 1, 4, 7, 4, 8},  // downwards
+      {4, 8, 4, 1, 4, 8, 4, 2, 4, 1},  // upwards
+  };
+  for (const Case& c : cases) {
+    PixelCanvas canvas(16, 16);
+    canvas.DrawLine(c.x0, c.y0, c.x1, c.y1, 0xFFFFFF);
+    EXPECT_EQ(canvas.PixelAt(c.firstX, c.firstY), 0xFFFFFFu);
+    EXPECT_EQ(canvas.PixelAt(c.lastX, c.lastY), 0xFFFFFFu);
+    EXPECT_EQ(canvas.PixelAt(c.skippedX, c.skippedY), 0u);
+    EXPECT_EQ(CountPixels(canvas, 0xFFFFFF), 7);
+  }
+}
+
+TEST(PixelCanvasLine, ColourIsAToolkitColourAndZeroLengthDrawsNothing) {
+  PixelCanvas canvas(8, 8);
+  canvas.DrawLine(0, 0, 4, 0, 0x0000FF);  // toolkit red
+  EXPECT_EQ(canvas.PixelAt(1, 0), 0xFF0000u);
+  canvas.DrawLine(0, 0, 4, 0, 0xFF123456);  // the top byte is ignored
+  EXPECT_EQ(canvas.PixelAt(1, 0), 0x563412u);
+  canvas.DrawLine(6, 6, 6, 6, 0x00FF00);
+  EXPECT_EQ(canvas.PixelAt(6, 6), 0u);
+}
+
+TEST(PixelCanvasLine, ClipsToTheSurface) {
+  PixelCanvas canvas(512, 512);
+  canvas.DrawLine(0, 512, 512, 512, 0xFFFFFF);  // just below the surface
+  canvas.DrawLine(512, 0, 512, 512, 0xFFFFFF);  // just right of it
+  EXPECT_EQ(CountPixels(canvas, 0xFFFFFF), 0);
+  canvas.DrawLine(-100, 3, 600, 3, 0xFFFFFF);   // across, both ends outside
+  EXPECT_EQ(CountPixels(canvas, 0xFFFFFF), 512);
+  canvas.DrawLine(0, 10, 512, 10, 0xFFFFFF);    // ends at the edge: the whole row
+  EXPECT_EQ(canvas.PixelAt(511, 10), 0xFFFFFFu);
+  EXPECT_EQ(CountPixels(canvas, 0xFFFFFF), 1024);
+  canvas.DrawLine(-32, 20, -64, 20, 0xFFFFFF);  // wholly left of it
+  EXPECT_EQ(CountPixels(canvas, 0xFFFFFF), 1024);
+}
+
+TEST(PixelCanvasStretch, EnlargesByRepeatingPixelsAndClips) {
+  std::array<Pixel, 4> bitmap = {1, 2, 3, 4};  // 2 x 2
+  PixelCanvas canvas(8, 8);
+  canvas.Fill(9);
+  canvas.StretchBitmap(bitmap, 2, 2, 1, 1, 4, 4);
+  EXPECT_EQ(canvas.PixelAt(1, 1), 1u);
+  EXPECT_EQ(canvas.PixelAt(2, 2), 1u);
+  EXPECT_EQ(canvas.PixelAt(3, 1), 2u);
+  EXPECT_EQ(canvas.PixelAt(4, 4), 4u);
+  EXPECT_EQ(canvas.PixelAt(5, 5), 9u);
+  EXPECT_EQ(canvas.PixelAt(0, 0), 9u);
+  canvas.StretchBitmap(bitmap, 2, 2, 6, -2, 4, 4);  // partly outside
+  EXPECT_EQ(canvas.PixelAt(6, 0), 3u);
+  EXPECT_EQ(canvas.PixelAt(7, 1), 3u);
+  EXPECT_EQ(canvas.PixelAt(6, 2), 9u);
+  canvas.StretchBitmap(bitmap, 2, 2, 0, 0, 1, 1);  // shrunk: the first pixel
+  EXPECT_EQ(canvas.PixelAt(0, 0), 1u);
+  canvas.StretchBitmap(std::span<const Pixel>(bitmap).first(3), 2, 2, 0, 0, 8, 8);  // too short: nothing
+  EXPECT_EQ(canvas.PixelAt(0, 0), 1u);
+}
+
+TEST(PixelCanvasStretch, EveryDestinationPixelShowsItsNearestSourcePixel) {
+  // Destination pixel i of a stretch from w to W pixels shows source pixel
+  // i w / W, whatever part of the rectangle lies on the canvas.
+  std::array<Pixel, 12> bitmap{};
+  for (std::size_t i = 0; i < bitmap.size(); ++i) bitmap[i] = static_cast<Pixel>(i + 1);  // 4 x 3
+  struct Case {
+    int x, y, width, height;
+  };
+  for (const Case& c : {Case{-1, 0, 8, 6}, Case{-3, -5, 12, 12}, Case{2, 1, 6, 5}, Case{0, 0, 4, 3}, Case{1, 1, 3, 2},
+                        Case{-2, 3, 16, 9}}) {
+    PixelCanvas canvas(10, 10);
+    canvas.Fill(100);
+    canvas.StretchBitmap(bitmap, 4, 3, c.x, c.y, c.width, c.height);
+    for (int py = 0; py < 10; ++py) {
+      for (int px = 0; px < 10; ++px) {
+        const int i = px - c.x, j = py - c.y;
+        const bool inside = i >= 0 && j >= 0 && i < c.width && j < c.height;
+        const Pixel want = inside ? bitmap[static_cast<std::size_t>(j * 3 / c.height * 4 + i * 4 / c.width)] : 100;
+        ASSERT_EQ(canvas.PixelAt(px, py), want) << c.x << " " << c.y << " " << c.width << "x" << c.height << " at "
+                                                << px << "," << py;
+      }
+    }
+  }
+}
+
+TEST(PixelCanvasBlockCopy, OverlappingCopiesWithinOneCanvasInEveryDirection) {
+  for (auto [dx, dy] : std::vector<std::pair<int, int>>{{1, 0}, {-1, 0}, {0, 2}, {0, -2}, {2, 1}, {-1, -3}, {3, -1}}) {
+    PixelCanvas canvas(6, 6);
+    for (int y = 0; y < 6; ++y) {
+      for (int x = 0; x < 6; ++x) canvas.SetPixel(x, y, static_cast<Pixel>(10 * y + x + 1));
+    }
+    const PixelCanvas before = canvas;
+    canvas.BlockCopy(canvas, 0, 0, 6, 6, dx, dy);
+    for (int y = 0; y < 6; ++y) {
+      for (int x = 0; x < 6; ++x) {
+        const bool copied = x - dx >= 0 && x - dx < 6 && y - dy >= 0 && y - dy < 6;
+        ASSERT_EQ(canvas.PixelAt(x, y), copied ? before.PixelAt(x - dx, y - dy) : before.PixelAt(x, y))
+            << dx << "," << dy << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(PixelCanvasBlockCopy, LeavesPixelsWhoseSourceLiesOutside) {
+  PixelCanvas source(4, 4);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) source.SetPixel(x, y, static_cast<Pixel>(10 * y + x + 1));
+  }
+  PixelCanvas target(4, 4);
+  target.Fill(99);
+  target.BlockCopy(source, -1, 2, 4, 4, 0, 0);
+  EXPECT_EQ(target.PixelAt(0, 0), 99u) << "source column -1";
+  EXPECT_EQ(target.PixelAt(1, 0), 21u);
+  EXPECT_EQ(target.PixelAt(3, 1), 33u);
+  EXPECT_EQ(target.PixelAt(1, 2), 99u) << "source row 4";
+}
+
+TEST(PixelCanvasBlockCopy, ACopyWithinOneCanvasReadsThePictureBeforeTheCopy) {
+  PixelCanvas canvas(4, 1);
+  for (int x = 0; x < 4; ++x) canvas.SetPixel(x, 0, static_cast<Pixel>(x + 1));
+  canvas.BlockCopy(canvas, 0, 0, 4, 1, 1, 0);
+  const std::vector<Pixel> expected = {1, 1, 2, 3};
+  EXPECT_EQ(canvas.Pixels(), expected);
+}
+
+}  // namespace
+}  // namespace ombrivale
