@@ -95,7 +95,7 @@ inline std::vector<std::uint8_t> Encode(std::span<const std::uint8_t> data, Enco
 // decoder's buffer). Put and Copy return false once that is reached.
 class RingOutput {
  public:
-  explicit RingOutput(std::size_t capacity) : capacity_(capacity) {}
+  explicit RingOutput(std::size_t capacity) : capacity_(capacity) { out_.reserve(capacity); }
   bool Put(std::uint8_t value) {
     if (out_.size() >= capacity_) return false;
     ring_[(0x7DE + out_.size()) % 0x800] = value;

@@ -15,7 +15,6 @@ using testing::InMemoryImage;
 using testing::SyntheticImage;
 
 constexpr int kMap = 413;  // the last record, which ends at 0x2DC65D
-constexpr ImagePosition kRecord = kMapPropertiesTable + 33 * kMap;
 
 // One record in which every shown field holds a value of its own.
 struct DistinctRecord {

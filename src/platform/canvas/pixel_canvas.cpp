@@ -89,7 +89,8 @@ void PixelCanvas::BlockCopy(const PixelCanvas& source, int sx, int sy, int width
   const std::int64_t i0 = std::max<std::int64_t>({0, -std::int64_t{dx}, -std::int64_t{sx}});
   const std::int64_t i1 = std::min<std::int64_t>({width, std::int64_t{width_} - dx, std::int64_t{source.width_} - sx});
   const std::int64_t j0 = std::max<std::int64_t>({0, -std::int64_t{dy}, -std::int64_t{sy}});
-  const std::int64_t j1 = std::min<std::int64_t>({height, std::int64_t{height_} - dy, std::int64_t{source.height_} - sy});
+  const std::int64_t j1 =
+      std::min<std::int64_t>({height, std::int64_t{height_} - dy, std::int64_t{source.height_} - sy});
   if (i0 < i1 && j0 < j1) {
     const auto count = static_cast<std::size_t>(i1 - i0);
     // Within one canvas the rows are taken in an order that reads every row

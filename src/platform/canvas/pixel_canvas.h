@@ -39,7 +39,8 @@ class PixelCanvas {
   void StretchCopy(const PixelCanvas& source, int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh);
   // A one-pixel line in a toolkit colour (0x00BBGGRR) from (x0, y0) towards
   // (x1, y1); as the toolkit draws lines, the last point is not drawn.
-  // Coordinates are rounded to the nearest pixel.
+  // Coordinates are rounded to the nearest pixel; a line of no length draws
+  // nothing.
   void DrawLine(double x0, double y0, double x1, double y1, ToolkitColour colour);
 
  private:

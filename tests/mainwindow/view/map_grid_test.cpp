@@ -114,7 +114,8 @@ TEST(ScrollMaximum, ThePositionSettlesInsideTheRange) {
 }
 
 TEST(ViewGeometry, StrayZoomFactorsStayInsideTheViewsRange) {
-  for (float zoom : {0.0f, -1.0f, 100.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  for (float zoom : {0.0f, -1.0f, 100.0f, kInfinity, std::numeric_limits<float>::quiet_NaN()}) {
     const ViewGeometry view = ViewGeometryForZoom(zoom);
     EXPECT_GE(view.cellsPerSide, 4) << zoom;
     EXPECT_LE(view.cellsPerSide, 32) << zoom;

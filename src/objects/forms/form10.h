@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <optional>
+
+#include "objects/data/npc_sprite.h"
+#include "objects/data/object_kinds.h"
+#include "objects/forms/object_info_links.h"
+#include "objects/forms/sprite_picture_box.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QScrollBar;
+class QTabBar;
+
+namespace ombrivale {
+
+// The "Object Info" window: one object of the selected map at a time, one
+// kind per tab (1 "NPC's", 2 "Chests", 3 "Events", 4 "Entrances", 5 "Long
+// Entrances"). It keeps no object data of its own: the selected object
+// arrives through the main window's request field and hand-over fields
+// (ObjectInfoLinks), and its fields are the working copy that Save writes
+// back. Controls keep their design names, as members and as objectNames;
+// positions are those of the design in twips, 15 to a pixel.
+//
+// A change that code makes to a control raises its handler at once;
+// assigning the value a control already has raises nothing. Filling a list
+// selects no entry.
+class Form10 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit Form10(ObjectInfoLinks& links, QWidget* parent = nullptr);
+  ~Form10() override;
+
+  // The selected tab, 1 to 5, or 0 when none is; and its kind.
+  int SelectedTab() const;
+  std::optional<ObjectKind> SelectedKind() const;
+  // Makes tab 1-5 the selected one (raising TabStrip1_Click when it changes).
+  void SelectTab(int tab);
+
+  // True once the user has closed the window: the next load makes a new one.
+  bool Unloaded() const { return unloaded_; }
+
+  // What "Event Editor" opens for an NPC or an event trigger; until one is
+  // set the menu does nothing.
+  void SetEventEditorOpener(std::function<void()> open) { openEventEditor_ = std::move(open); }
+
+  // The record in the hand-over fields, shown on the selected tab's
+  // controls, the scroll bar brought to the requested object.
+  void ShowObjectInfo();
+  // Shows, hides, captions and places the controls for the selected tab.
+  void LayoutObjectInfoTab();
+  // Fills the contents list with the 256 item names of the image.
+  void FillChestItemList();
+  // Reads the sprite colours, hands the sprite position over and draws the
+  // selected NPC's sprite.
+  void RedrawSpritePreview();
+  // Draws the first frame of the sprite in Text7, palette Text2, from the
+  // graphics at the handed-over position, six times enlarged.
+  void DrawNpcSpritePreview(const SpriteColours& colours);
+
+  ObjectInfoLinks& Links() { return links_; }
+
+  // Menus.
+  QMenu *File, *Event;
+  QAction *Save, *Event_Editor;
+
+  // Controls.
+  QTabBar* TabStrip1;
+  QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label10, *Label11, *Label12;
+  QLineEdit *Text1, *Text2, *Text4, *Text5, *Text6, *Text7;
+  QComboBox *Combo1, *Combo2, *Combo3, *Combo4;
+  QCheckBox *Check1, *Check2, *Check3;
+  QRadioButton *Option1, *Option2, *Option3, *Option4, *Option5;
+  SpritePictureBox* Picture1;
+  QScrollBar* HScroll1;
+  QFrame *Line1, *Line2, *Line3, *Line4, *Line5, *Line6;
+
+ public slots:
+  void Form_Load();
+  void TabStrip1_Click();
+  void HScroll1_Change();
+  void Save_Click();
+  void Event_Editor_Click();
+  void Text2_Change();
+  void Text7_Change();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildControls();
+  void ConnectHandlers();
+  void RefillNpcLists();
+  void ShowRecordFields(ObjectKind kind);
+  // Selects option button 1-5, or none for 0.
+  void SelectOption(int option);
+
+  ObjectInfoLinks& links_;
+  QButtonGroup* options_ = nullptr;
+  // The last frame decoded; a smaller frame leaves the rows below it.
+  SpritePixels spritePixels_{};
+  std::function<void()> openEventEditor_;
+  bool unloaded_ = false;
+};
+
+}  // namespace ombrivale
