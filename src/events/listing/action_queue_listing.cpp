@@ -120,8 +120,9 @@ void DecodeActionQueueCommand(std::int32_t& pos, std::int32_t& gridRow, std::spa
     grid.AddItem(" ");
     gridRow += 1;
     const std::int64_t operandAt = std::int64_t{pos} + 3 + i;
-    const std::string value = entry.shape == ActionShape::Address ? ScriptAddressText(ScriptAddressAt(script, operandAt))
-                                                                  : HexText(ScriptByteAt(script, operandAt));
+    const std::string value = entry.shape == ActionShape::Address
+                                  ? ScriptAddressText(ScriptAddressAt(script, operandAt))
+                                  : HexText(ScriptByteAt(script, operandAt));
     grid.SetTextMatrix(gridRow, TertiaryColumn, value);
     grid.SetTextMatrix(gridRow, ExplanationColumn, entry.operandLabels[i]);
   }

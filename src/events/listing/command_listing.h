@@ -30,6 +30,8 @@ struct ScriptListing {
   std::uint8_t choiceCount = 0;
   // Set by the first two decoders when the opcode is not one of theirs.
   bool notHandled = false;
+  // Script position of the opcode of the last command listed.
+  std::int32_t commandStart = 0;
   // Text and number of the last dialogue listed.
   std::string dialogueString;
   std::int32_t dialogueIndex = 0;
@@ -45,7 +47,7 @@ void DecodeEventCommandC0ToFE(ScriptListing& listing);
 
 // One command as the load lists it: the row after the last one written, then
 // the decoders in order until one has listed it. pos is left on the
-// command's last byte.
+// command's last byte, commandStart on its opcode.
 void ListEventCommand(ScriptListing& listing);
 
 }  // namespace ombrivale

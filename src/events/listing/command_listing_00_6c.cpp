@@ -18,8 +18,7 @@ void ListActionQueue(ScriptListing& listing, std::uint8_t opcode) {
   WriteParameterRow(listing, HexText(queueLength), ParameterLabel(opcode, 0));
   const std::int32_t lastIndex = QueueByteCount(queueLength) - 1;
   for (std::int32_t queueIndex = 0; queueIndex <= lastIndex; ++queueIndex) {
-    DecodeActionQueueCommand(listing.pos, listing.gridRow, listing.script, queueIndex, listing.grid,
-                             listing.notesText);
+    DecodeActionQueueCommand(listing.pos, listing.gridRow, listing.script, queueIndex, listing.grid, listing.notesText);
     listing.pos += 1;
   }
   listing.pos += 1;

@@ -10,7 +10,7 @@ void DecodeEventCommandC0ToFE(ScriptListing& listing) {
   // An opcode of the other decoders' ranges that reaches this one is listed
   // as one byte, like every opcode the system has no shape for.
   if (ListingDecoderOf(opcode) != ListingDecoder::CommandsC0ToFE) {
-    WriteHeadRow(listing, opcode, EventOpcodeEntry{}.explanation);
+    WriteHeadRow(listing, opcode, kUncodedExplanation);
     return;
   }
   ListTabledCommand(listing, opcode);

@@ -12,10 +12,11 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-constexpr const char* kCharacterNames[14] = {"ORVEN", "DALVY", "IMRE",  "KESTAR", "BAXEL", "TULEK", "MARVA",
-                                             "PELLAN", "VYRE", "HOLVAR", "QOX",   "ZUB",   "YOLT",  "FENDO"};
+constexpr const char* kCharacterNames[14] = {"ORVEN",  "DALVY", "IMRE",   "KESTAR", "BAXEL", "TULEK", "MARVA",
+                                             "PELLAN", "VYRE",  "HOLVAR", "QOX",    "ZUB",   "YOLT",  "FENDO"};
 
 // The codes 0x80 to 0xFF, in order: each a pair of characters (0xFF four).
+// clang-format off
 constexpr const char* kPairs[128] = {
     "e ", " t", ": ", "th", "t ", "he", "s ", "er", " a", "re", "in", "ou", "d ", " w", " s", "an",   // 8x
     "o ", " h", " o", "r ", "n ", "at", "to", " i", ", ", "ve", "ng", "ha", " m", "Th", "st", "on",   // 9x
@@ -26,6 +27,7 @@ constexpr const char* kPairs[128] = {
     "ca", "ra", "n'", "ta", "ut", "el", "! ", "fo", "ti", "We", "lo", "e!", "ld", "no", "ac", "ce",   // Ex
     "k ", " u", "oo", "ke", "ay", "w ", "!!", "ag", "il", "ly", "co", ". ", "ch", "go", "ge", "e...",  // Fx
 };
+// clang-format on
 
 struct CodeText {
   int code;
@@ -34,11 +36,11 @@ struct CodeText {
 
 // The single codes between the letters, digits and pairs.
 constexpr CodeText kSingleCodes[] = {
-    {0x01, kCrLf}, {0x10, "(10)"}, {0x11, "(11)"}, {0x12, "(12)"}, {0x13, kCrLf}, {0x14, "(14)"}, {0x15, "> "},
-    {0x5E, "!"},   {0x5F, "?"},    {0x60, "(60)"}, {0x61, ":"},    {0x62, "\""},  {0x63, "'"},    {0x64, "-"},
-    {0x65, "."},   {0x66, ","},    {0x67, "..."},  {0x68, ";"},    {0x69, "#"},   {0x6A, "+"},    {0x6B, "("},
-    {0x6C, ")"},   {0x6D, "%"},    {0x6E, "~"},    {0x6F, "(6F)"}, {0x70, "@"},   {0x71, "(71)"}, {0x72, "="},
-    {0x73, "\""},  {0x7F, " "},
+    {0x01, kCrLf},  {0x10, "(10)"}, {0x11, "(11)"}, {0x12, "(12)"}, {0x13, kCrLf}, {0x14, "(14)"},
+    {0x15, "> "},   {0x5E, "!"},    {0x5F, "?"},    {0x60, "(60)"}, {0x61, ":"},   {0x62, "\""},
+    {0x63, "'"},    {0x64, "-"},    {0x65, "."},    {0x66, ","},    {0x67, "..."}, {0x68, ";"},
+    {0x69, "#"},    {0x6A, "+"},    {0x6B, "("},    {0x6C, ")"},    {0x6D, "%"},   {0x6E, "~"},
+    {0x6F, "(6F)"}, {0x70, "@"},    {0x71, "(71)"}, {0x72, "="},    {0x73, "\""},  {0x7F, " "},
 };
 
 const std::array<std::string, 256>& TextByCode() {

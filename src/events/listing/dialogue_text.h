@@ -22,8 +22,8 @@ constexpr const char* kChoiceMarker = "> ";
 const std::string& DecodeDialogueTextByte(std::uint8_t textByte);
 
 struct DialogueText {
-  std::string text;       // decoded and wrapped
-  std::uint8_t lines = 0;  // the number of lines plus one (at least 2)
+  std::string text;              // decoded and wrapped
+  std::uint8_t lines = 0;        // the number of lines plus one (at least 2)
   std::uint8_t choiceCount = 0;  // the "> " markers in the wrapped text
 };
 

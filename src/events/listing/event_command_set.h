@@ -65,14 +65,14 @@ const char* CommandFamilyName(CommandFamily family);
 
 // What one parameter row of a command block holds, in its order.
 enum class ParameterKind {
-  Byte,          // one byte
-  Word,          // two bytes, low first
-  Address,       // a ScriptAddress of three bytes, low first
-  ColourNibble,  // the high four bits of a colour pair byte
+  Byte,             // one byte
+  Word,             // two bytes, low first
+  Address,          // a ScriptAddress of three bytes, low first
+  ColourNibble,     // the high four bits of a colour pair byte
   IntensityNibble,  // its low four bits (the same byte)
-  QueueCount,    // the QueueLength byte of an action queue
-  MapDataCell,   // W x H map bytes, one line per map row
-  AddressList,   // ScriptAddresses, one per line
+  QueueCount,       // the QueueLength byte of an action queue
+  MapDataCell,      // W x H map bytes, one line per map row
+  AddressList,      // ScriptAddresses, one per line
 };
 
 // Script bytes a parameter of the kind takes; the variable kinds give 0.
@@ -91,15 +91,12 @@ inline int ConditionalWordCount(std::int32_t opcode) { return (opcode & 7) + 1; 
 
 // The QueueLength rule: the count byte gives the number of queue bytes that
 // follow it; a value above 0x80 counts the value - 0x80.
-inline int QueueByteCount(std::uint8_t queueLength) {
-  return queueLength > 0x80 ? queueLength - 0x80 : queueLength;
-}
+inline int QueueByteCount(std::uint8_t queueLength) { return queueLength > 0x80 ? queueLength - 0x80 : queueLength; }
 
 // Length in bytes of the command whose opcode is at `position` of `script`,
 // the opcode included. `choiceCount` is the number of choices of the
 // dialogue shown before it (for 0xB6).
-std::int32_t CommandLength(std::span<const std::uint8_t> script, std::int32_t position,
-                           std::uint8_t choiceCount);
+std::int32_t CommandLength(std::span<const std::uint8_t> script, std::int32_t position, std::uint8_t choiceCount);
 
 // Rows of the block of an opcode whose shape does not depend on its bytes
 // (every family but ActionQueue; an opcode of no family has none).

@@ -17,11 +17,14 @@ enum class DialogueRow {
 constexpr int kFixedDialogueRowHeight = 800;
 constexpr int kTwipsPerListedLine = 250;
 
+// The explanation of every opcode the system has no shape for.
+constexpr const char* kUncodedExplanation = "Uncoded";
+
 // EventOpcodeTable: what the listing writes for an opcode. The parameter
 // rows themselves come from the opcode's family (ParameterRowsOf).
 struct EventOpcodeEntry {
   // Column 3 of the head row.
-  const char* explanation = "Uncoded";
+  const char* explanation = kUncodedExplanation;
   // Column 3 of each parameter row, in order; null where the listing
   // computes the label (the dialogue text, a conditional's rows).
   const char* labels[5] = {};

@@ -1,7 +1,5 @@
 #include "events/listing/script_listing.h"
 
-#include <algorithm>
-
 #include "core/hex_text.h"
 #include "core/patch_flags.h"
 
@@ -12,45 +10,41 @@ namespace {
 constexpr int kCommandColumnWidth = 1200;
 constexpr int kExplanationColumnWidth = 5000;
 constexpr int kHeadingRowHeight = 500;
-constexpr const char* kHeadings[EventGrid::kColumnCount] = {
-    "Primary\r\nCommands", "Secondary\r\nCommands", "Tertiary\r\nCommands", "Approximate English Explanations"};
+constexpr const char* kHeadings[EventGrid::kColumnCount] = {"Primary\r\nCommands", "Secondary\r\nCommands",
+                                                            "Tertiary\r\nCommands", "Approximate English Explanations"};
 
 // The head row's text of a listed Return command.
 constexpr const char* kReturnHeadText = "FE";
 
-bool IsReturnRow(const EventGrid& grid, std::int32_t row) { return grid.TextMatrix(row, PrimaryColumn) == kReturnHeadText; }
-
-// The last position before `end` that holds `value`.
-std::optional<std::int32_t> FindBackwards(const ScriptArray& bytes, std::int32_t end, std::int32_t value) {
-  for (std::int32_t p = std::min(end, kScriptArraySize) - 1; p >= 0; --p)
-    if (bytes[static_cast<std::size_t>(p)] == value) return p;
-  return std::nullopt;
+bool IsReturnRow(const EventGrid& grid, std::int32_t row) {
+  return grid.TextMatrix(row, PrimaryColumn) == kReturnHeadText;
 }
 
-// Takes the last listed command off the grid and lists it again, with the
-// commands after it, from the bytes read on to the next 0xFE. False when the
-// rows give no command to go back to.
-bool ListLastCommandAgain(ScriptListing& listing, const ImageFile& image, ImagePosition start,
-                          EventScriptFields& fields, ScriptReadEnd& readEnd, MessageBoxes& boxes) {
+// Takes the last listed command off the grid (its parameter rows, then its
+// head row) and lists it again, with the commands after it, from the bytes
+// read on to the next 0xFE. Listing resumes at the command's own opcode.
+void ListLastCommandAgain(ScriptListing& listing, const ImageFile& image, ImagePosition start,
+                          EventScriptFields& fields, ScriptReadEnd& readEnd) {
   EventGrid& grid = listing.grid;
-  const std::int32_t oldCount = fields.scriptLength;
+  const std::int32_t resume = listing.commandStart;
   while (listing.gridRow > EventGrid::kFixedRows && grid.TextMatrix(listing.gridRow, PrimaryColumn) == " ") {
     grid.RemoveItem(listing.gridRow);
     listing.gridRow -= 1;
   }
-  if (listing.gridRow < EventGrid::kFixedRows) return false;
-  const std::int32_t opcode = ParseHexCopy(grid.TextMatrix(listing.gridRow, PrimaryColumn), boxes).value;
-  const std::optional<std::int32_t> resume = FindBackwards(fields.scriptBytes, oldCount, opcode);
-  if (!resume) return false;
   grid.RemoveItem(listing.gridRow);
   listing.gridRow -= 1;
 
-  std::int32_t count = oldCount;
-  readEnd = ReadScriptBytes(image, start, fields.scriptBytes, count);
+  // Read on to the next 0xFE, and on again while the command would still
+  // take the last 0xFE read as one of its own bytes: listed then, it would
+  // only have to be taken off and listed once more.
+  std::int32_t count = fields.scriptLength;
+  do {
+    readEnd = ReadScriptBytes(image, start, fields.scriptBytes, count);
+  } while (readEnd == ScriptReadEnd::ReturnByte &&
+           std::int64_t{resume} + CommandLength(fields.scriptBytes, resume, listing.choiceCount) >= count);
   fields.scriptLength = count;
   listing.script = fields.scriptBytes;
-  ListScriptPass(listing, *resume, fields.scriptLength);
-  return true;
+  ListScriptPass(listing, resume, fields.scriptLength);
 }
 
 }  // namespace
@@ -64,8 +58,8 @@ void PrepareEventGrid(EventGrid& grid) {
 
 std::optional<ImagePosition> ScriptPositionOfField(const std::string& scriptPositionText) {
   std::int32_t oneBased = 0;
-  if (!ParseDecimal(scriptPositionText, oneBased)) return std::nullopt;
-  return static_cast<ImagePosition>(std::int64_t{oneBased} - 1);
+  if (!ParseDecimal(scriptPositionText, oneBased) || oneBased < 1) return std::nullopt;
+  return oneBased - 1;
 }
 
 ScriptReadEnd ReadScriptBytes(const ImageFile& image, ImagePosition start, ScriptArray& bytes, std::int32_t& count) {
@@ -81,6 +75,7 @@ ScriptReadEnd ReadScriptBytes(const ImageFile& image, ImagePosition start, Scrip
 }
 
 void ListEventCommand(ScriptListing& listing) {
+  listing.commandStart = listing.pos;
   listing.gridRow += 1;
   listing.notHandled = false;
   DecodeEventCommand00To6C(listing);
@@ -105,7 +100,7 @@ void PadGridCellsAfterLoad(EventGrid& grid, std::int32_t lastRow) {
 }
 
 EventScriptLoad LoadEventScript(const std::string& scriptPositionText, const ImageFile& image, EventGrid& grid,
-                                EventScriptFields& fields, MessageBoxes& boxes, const NotesTextWriter& notesText) {
+                                EventScriptFields& fields, const NotesTextWriter& notesText) {
   EventScriptLoad load;
   PatchFlags flags;
   ReadPatchFlags(image, flags);
@@ -134,7 +129,7 @@ EventScriptLoad LoadEventScript(const std::string& scriptPositionText, const Ima
   // read on to the next one and list the command that took it again.
   while (load.readEnd == ScriptReadEnd::ReturnByte && listing.gridRow >= EventGrid::kFixedRows &&
          !IsReturnRow(grid, listing.gridRow)) {
-    if (!ListLastCommandAgain(listing, image, start, fields, load.readEnd, boxes)) break;
+    ListLastCommandAgain(listing, image, start, fields, load.readEnd);
   }
 
   PadGridCellsAfterLoad(grid, listing.gridRow);

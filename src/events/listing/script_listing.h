@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/image_file.h"
-#include "core/message_boxes.h"
 #include "events/listing/action_queue_listing.h"
 #include "events/listing/command_listing.h"
 #include "events/listing/event_command_set.h"
@@ -46,7 +45,8 @@ struct EventScriptLoad {
 void PrepareEventGrid(EventGrid& grid);
 
 // The 0-based image position named by the main window's script position
-// field, which holds the 1-based position as decimal text.
+// field, which holds the 1-based position as decimal text; none for any
+// other text, or a number below 1.
 std::optional<ImagePosition> ScriptPositionOfField(const std::string& scriptPositionText);
 
 // Reads the bytes at image position start + count on into `bytes` from
@@ -67,9 +67,8 @@ void PadGridCellsAfterLoad(EventGrid& grid, std::int32_t lastRow);
 // script position field names, lists it command by command, reads on and
 // lists the last command again for as long as the listing does not end on a
 // Return command (and the image goes on), and pads the listed cells.
-// `boxes` serves the hex conversion of listed opcodes, which never fails;
 // `notesText` receives the action codes listed (the main window's notes).
 EventScriptLoad LoadEventScript(const std::string& scriptPositionText, const ImageFile& image, EventGrid& grid,
-                                EventScriptFields& fields, MessageBoxes& boxes, const NotesTextWriter& notesText = {});
+                                EventScriptFields& fields, const NotesTextWriter& notesText = {});
 
 }  // namespace ombrivale

@@ -12,6 +12,8 @@
 #include "core/patch_flags.h"
 #include "core/tile_formats.h"
 #include "core/tile_tables.h"
+#include "core/tileset_build.h"
+#include "mainwindow/view/map_view_drawing.h"
 #include "objects/data/object_tables.h"
 
 namespace ombrivale {
@@ -57,9 +59,15 @@ struct EditorState {
 
   // View scale: a cell is 32 / Zoom pixels; 0.25, 0.5, 1 or 2.
   float Zoom = 1.0f;
-  // The scroll values the map view was last drawn whole or scrolled at.
-  std::int32_t DrawnScrollCol = 0;
-  std::int32_t DrawnScrollRow = 0;
+  // The scroll values the map view was last drawn whole or scrolled at
+  // (MapView.DrawnScrollCol, MapView.DrawnScrollRow), and the scroll's own
+  // off-screen surface.
+  MapViewState MapView;
+  // Picture1 does not show the map as drawn at those scroll values with the
+  // layers now chosen (a redraw was skipped because no "View Layer" box was
+  // ticked): the next map scroll draws the whole view instead of moving a
+  // picture that no longer fits.
+  bool MapViewOutOfStep = false;
 
   // The loaded map.
   MapLayer Layer1Map, Layer2Map, Layer3Map;
@@ -71,20 +79,16 @@ struct EditorState {
   // layer-3 settings decoded from the record when the map was selected.
   MapSelectionFields Selection;
 
-  // Decoding work areas and results of Build Tileset.
+  // Work area of map selection's layer decoding.
   ombrivale::DecompBuffer DecompBuffer{};
-  std::array<std::uint8_t, 2049> FormationBufA{}, FormationBufB{};
-  std::array<std::uint8_t, 1025> FormationTilesA{}, FormationTilesB{};
-  std::array<std::uint8_t, 1025> FormationAttrsA{}, FormationAttrsB{};
-  std::uint8_t GraphicsSet1 = 0, GraphicsSet2 = 0, GraphicsSet3 = 0, GraphicsSet4 = 0;
-  std::int32_t GraphicsSetPos1 = 0, GraphicsSetPos2 = 0, GraphicsSetPos3 = 0, GraphicsSetPos4 = 0;
-  std::int32_t FormationPosA = 0, FormationPosB = 0;
-  std::int32_t Layer3GfxPos = 0;
-  std::array<std::uint8_t, 8193> Layer3GfxBuffer{};
-  std::array<std::uint8_t, 64> Layer3TileAttrs{};
-  std::array<Pixel, 769> MapPalette{};
-  // The ten tile pixel tables (large: on the heap).
-  std::unique_ptr<TilePixelTables> Tiles = MakeTilePixelTables();
+  // Everything Build Tileset decodes, kept from one build to the next: the
+  // graphics-set bytes and offsets, the formation positions, buffers and
+  // tables, the palette, the layer-3 graphics and position and the ten tile
+  // pixel tables. Tiles points at those tables. The animated tile positions
+  // (Selection.AnimTilePos) and the layer-3 flag and draw position stay with
+  // the selection fields.
+  std::unique_ptr<TilesetBuild> Build = MakeTilesetBuild();
+  TilePixelTables* const Tiles = &Build->tables;
 
   // The shown world map.
   ombrivale::WorldTiles WorldTiles;

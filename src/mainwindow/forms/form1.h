@@ -8,6 +8,7 @@
 #include "core/map_properties.h"
 #include "core/message_boxes.h"
 #include "mainwindow/forms/editor_state.h"
+#include "mainwindow/view/map_view_drawing.h"
 #include "platform/qt/file_dialogs.h"
 #include "platform/qt/pixel_canvas_widget.h"
 
@@ -206,6 +207,41 @@ class Form1 : public QMainWindow {
   void LoadSelectedMapLayer(int layer);
   void ShowObjectCounts(int map);
   void SetOverlayBoxColour(QCheckBox* box, ToolkitColour tickedColour);
+
+  // Map view. What the drawing reads of the window, from the fields and the
+  // scroll bars as they stand.
+  MapViewInputs CurrentMapViewInputs() const;
+  // At least one "View Layer" box is ticked.
+  bool AnyLayerShown() const;
+  // DrawMapView into Picture1 at the current scroll values.
+  void DrawWholeMapView();
+  // The outlines of the ticked object kinds over the view (the last step of
+  // every full redraw), their records reloaded first: the ticked kinds', or
+  // with `reloadAllKinds` all five. Nothing while no image is open or no map
+  // is selected in the list.
+  void RefreshMapMarkers(bool reloadAllKinds);
+  // The shared ending of the zoom buttons and "Grid Off": the whole view, the
+  // grid when "Grid On" is selected, the markers.
+  void RedrawMapViewWithGridAndMarkers();
+  // A map scroll bar moved: its maximum by the scroll maximum rule, the view
+  // moved or redrawn, grid and markers.
+  void MapScrollChanged(QScrollBar* bar, int maximum);
+  // Reads the numbers of the fields a build command reads into `inputs`:
+  // Build Tileset's (`tilesetFields`) or Build/Refresh Map's. A field that
+  // holds no whole number in its range shows a message naming it, and the
+  // command goes no further.
+  bool ReadBuildFields(bool tilesetFields, TilesetBuildInputs& inputs);
+  // The refresh steps that end both build commands; `loadAnimatedTiles`
+  // reloads the animated tile positions from `inputs` first (Build/Refresh
+  // Map; Build Tileset has just done so).
+  void RunRefreshSteps(bool loadAnimatedTiles, const TilesetBuildInputs& inputs);
+
+  // World-map branches of grid and scrolling, completed with the world-map
+  // view: the world grid and the world marker refresh over the shown world
+  // map (Grid On), the world map drawn again without grid and the world
+  // marker refresh (Grid Off).
+  void ShowWorldGrid();
+  void HideWorldGrid();
 
   MessageBoxes& boxes_;
   std::unique_ptr<EditorState> state_;

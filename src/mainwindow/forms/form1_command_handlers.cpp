@@ -7,18 +7,13 @@
 
 namespace ombrivale {
 
-void Form1::Command3_Click() {}
-void Form1::Command2_Click() {}
-void Form1::Command4_Click() {}
-void Form1::Command5_Click() {}
-void Form1::Option4_Click() {}
-void Form1::Option5_Click() {}
-void Form1::HScroll1_Change() {}
-void Form1::VScroll1_Change() {}
 void Form1::Verdance_Click() {}
 void Form1::Cinder_Click() {}
 void Form1::HScroll2_Change() {}
 void Form1::VScroll2_Change() {}
+// Grid On and Grid Off while a world map is shown.
+void Form1::ShowWorldGrid() {}
+void Form1::HideWorldGrid() {}
 void Form1::Picture1_MouseDown(int, int, int, int) {}
 void Form1::Picture1_MouseMove(int, int, int, int) {}
 void Form1::Picture1_MouseUp(int, int, int, int) {}

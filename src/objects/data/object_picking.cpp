@@ -1,5 +1,7 @@
 #include "objects/data/object_picking.h"
 
+#include "objects/data/object_markers.h"
+
 namespace ombrivale {
 
 namespace {

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "objects/data/object_kinds.h"
-#include "objects/data/object_markers.h"
 #include "objects/data/object_tables.h"
 
 namespace ombrivale {
+
+// The overlay boxes (object_markers.h) and the cells at which the NPC
+// markers were last drawn, [i][0] the column and [i][1] the row of NPC i.
+struct MarkerBoxes;
+using NpcPositionTable = std::array<std::array<std::uint8_t, 2>, 256>;
 
 // One object found under the cursor: its kind (which is also the number of
 // its "Object Info" tab) and its index within the kind.

@@ -8,6 +8,7 @@
 #include "objects/data/object_kinds.h"
 #include "objects/forms/object_info_links.h"
 #include "objects/forms/sprite_picture_box.h"
+#include "platform/qt/twips.h"
 
 class QAction;
 class QButtonGroup;
@@ -22,6 +23,9 @@ class QScrollBar;
 class QTabBar;
 
 namespace ombrivale {
+
+// A length of the window's design, in twips, as whole pixels.
+constexpr int DesignPixels(int twips) { return static_cast<int>(TwipsToPixels(twips)); }
 
 // The "Object Info" window: one object of the selected map at a time, one
 // kind per tab (1 "NPC's", 2 "Chests", 3 "Events", 4 "Entrances", 5 "Long

@@ -12,6 +12,10 @@ namespace ombrivale {
 
 class Form10;
 
+// A hidden field's whole decimal number (blanks around it allowed); 0 when
+// it holds none.
+std::int32_t DecimalFieldValue(const QLineEdit* field);
+
 // The record held in the hand-over fields, byte 0 first; a field that holds
 // no number in 0-255 gives 0.
 ObjectRecord ReadHandOverRecord(const ObjectInfoLinks& links);

@@ -16,10 +16,12 @@ using testing::Operand;
 using testing::RowsOf;
 
 // Lists the queue bytes one action after the other, as the queue loop does:
-// the action byte at pos + 2.
+// the action byte at pos + 2, the rows after a head row already written.
 struct QueueRun {
   explicit QueueRun(const std::vector<std::uint8_t>& queueBytes) {
     for (std::size_t i = 0; i < queueBytes.size(); ++i) script[2 + i] = queueBytes[i];
+    grid.AddItem(" ");
+    grid.SetTextMatrix(1, PrimaryColumn, "5");
   }
   void Run(std::int32_t queueLength) {
     for (queueIndex = 0; queueIndex <= queueLength - 1; ++queueIndex) {
@@ -27,12 +29,12 @@ struct QueueRun {
       pos += 1;
     }
   }
-  std::vector<Cells> Listed() const { return RowsOf(grid, 1, gridRow); }
+  std::vector<Cells> Listed() const { return RowsOf(grid, 2, gridRow); }
 
   EventGrid grid;
   ScriptArray script{};
   std::int32_t pos = 0;
-  std::int32_t gridRow = 0;
+  std::int32_t gridRow = 1;
   std::int32_t queueIndex = 0;
   std::string notes;
 };
@@ -83,10 +85,10 @@ TEST(DecodeActionQueueCommand, ListsEachActionWithItsOperands) {
 TEST(DecodeActionQueueCommand, AQueueGoesOnAfterTheOperandsOfEachAction) {
   QueueRun run({0x80, 0xF9, 0x00, 0x00, 0x00, 0xE0, 0xFF, 0xFF});
   run.Run(8);
-  EXPECT_EQ(run.Listed(), (std::vector<Cells>{Action("80", "Move Character Up 1 Tile"),
-                                              Action("F9", "Branch to Sub Action Queue Code"),
-                                              Operand("A0200", "Offset"), Action("E0", "Pause for xx Units"),
-                                              Operand("FF", "xx"), Action("FF", "End Queue")}));
+  EXPECT_EQ(run.Listed(),
+            (std::vector<Cells>{Action("80", "Move Character Up 1 Tile"),
+                                Action("F9", "Branch to Sub Action Queue Code"), Operand("A0200", "Offset"),
+                                Action("E0", "Pause for xx Units"), Operand("FF", "xx"), Action("FF", "End Queue")}));
   EXPECT_EQ(run.pos, 8);
   EXPECT_EQ(run.notes, "255") << "the notes field holds the last code listed";
 }
@@ -96,9 +98,8 @@ TEST(DecodeActionQueueCommand, CodesWithoutAnEntryKeepTheirOwnRowAndTheGridInSte
   // and however many there are, the grid keeps its one spare row.
   QueueRun run({0xD2, 0xFE, 0xAC, 0xE7, 0x81, 0xFF});
   run.Run(6);
-  EXPECT_EQ(run.Listed(), (std::vector<Cells>{Action("D2", ""), Action("FE", ""), Action("AC", ""),
-                                              Action("E7", ""), Action("81", "Move Character Right 1 Tile"),
-                                              Action("FF", "End Queue")}));
+  EXPECT_EQ(run.Listed(), (std::vector<Cells>{Action("D2", ""), Action("FE", ""), Action("AC", ""), Action("E7", ""),
+                                              Action("81", "Move Character Right 1 Tile"), Action("FF", "End Queue")}));
   EXPECT_EQ(run.grid.Rows(), run.gridRow + 2);
   EXPECT_EQ(run.pos, 6);
   EXPECT_FALSE(ActionCodeTable(0xD2).hasEntry);

@@ -58,14 +58,11 @@ TEST(DecodeEventCommand00To6C, ListsEachCommandAsItsRows) {
         Param("3", "Character 3"), Param("4", "Character 4")},
        4},
       {"scroll", {0x5F, 0x80, 0x7F}, {Head("5F", "Scroll Layer 3"), Param("80", scrollX), Param("7F", scrollY)}, 2},
-      {"misspelt texts kept",
-       {0x62, 0x04},
-       {Head("62", "Mosiac Screen"), Param("4", "Speed (Lower = Slower")},
-       1},
+      {"misspelt texts kept", {0x62, 0x04}, {Head("62", "Mosiac Screen"), Param("4", "Speed (Lower = Slower")}, 1},
       {"load map word then bytes",
        {0x6A, 0x05, 0x01, 0x10, 0x20, 0x00},
-       {Head("6A", "Load Map"), Param("105", "Map Number"), Param("10", "Destination X"),
-        Param("20", "Destination Y"), Param("0", "Vehicle (0 = none, 01 = airship, 02 = Ravalo)")},
+       {Head("6A", "Load Map"), Param("105", "Map Number"), Param("10", "Destination X"), Param("20", "Destination Y"),
+        Param("0", "Vehicle (0 = none, 01 = airship, 02 = Ravalo)")},
        5},
       {"three words",
        {0x6C, 0xA5, 0x01, 0x00, 0x00, 0xFF, 0xFF},
@@ -79,10 +76,7 @@ TEST(DecodeEventCommand00To6C, ListsEachCommandAsItsRows) {
        {0x57, 0x00},
        {Head("57", "Decrease Color Component"), Param("0", "Color (0 to F)"), Param("0", "Intensity (0 to F)")},
        1},
-      {"a parameter byte of 0xFE is listed as it is",
-       {0x35, 0xFE},
-       {Head("35", "Unknown"), Param("FE", "Unknown")},
-       1},
+      {"a parameter byte of 0xFE is listed as it is", {0x35, 0xFE}, {Head("35", "Unknown"), Param("FE", "Unknown")}, 1},
   };
   for (const ListingCase& c : cases) ExpectListing(c);
 }
@@ -179,10 +173,9 @@ TEST_F(DialogueCommands, ShowTheWordAndTheDialogueTextWithTheirRowHeights) {
   PutDialogue(5, 0x0010, {0x27, 0x42, 0x00});
   PutDialogue(6, 0x0020, {0x20, 0x01, 0x21, 0x01, 0x22, 0x00});
   List({0x48, 0x05, 0x40, 0x4B, 0x06, 0x80, 0x4B, 0x05, 0x00});
-  EXPECT_EQ(fixture.Listed(),
-            (std::vector<Cells>{Head("48", "Display Dialogue, Wait"), Param("4005", "Hi"),
-                                Head("4B", "Display Dialogue, Wait"), Param("8006", "A\r\nB\r\nC"),
-                                Head("4B", "Display Dialogue, Wait"), Param("5", "Hi")}));
+  EXPECT_EQ(fixture.Listed(), (std::vector<Cells>{Head("48", "Display Dialogue, Wait"), Param("4005", "Hi"),
+                                                  Head("4B", "Display Dialogue, Wait"), Param("8006", "A\r\nB\r\nC"),
+                                                  Head("4B", "Display Dialogue, Wait"), Param("5", "Hi")}));
   EXPECT_EQ(fixture.grid.RowHeight(2), 800);
   EXPECT_EQ(fixture.grid.RowHeight(4), 1000) << "three lines: a line count of 4";
   EXPECT_EQ(fixture.grid.RowHeight(6), 500);
@@ -191,8 +184,8 @@ TEST_F(DialogueCommands, ShowTheWordAndTheDialogueTextWithTheirRowHeights) {
 }
 
 TEST_F(DialogueCommands, WordsFrom4000To0x3FFFKeepThePreviousDialogue) {
-  PutDialogue(0, 0x0000, {0x20, 0x00});   // "A"
-  PutDialogue(3, 0x0010, {0x21, 0x00});   // "B"
+  PutDialogue(0, 0x0000, {0x20, 0x00});     // "A"
+  PutDialogue(3, 0x0010, {0x21, 0x00});     // "B"
   PutDialogue(3999, 0x0020, {0x22, 0x00});  // "C"
   // 0x0FA0 with no dialogue before it reads dialogue 0.
   List({0x48, 0xA0, 0x0F, 0x48, 0x03, 0x00, 0x48, 0xFF, 0x3F, 0x48, 0x9F, 0x0F});

@@ -91,8 +91,8 @@ TEST(DecodeEventCommand70ToBF, ListsMapDataOneLinePerMapRow) {
     bytes.insert(bytes.end(), c.data.begin(), c.data.end());
     fixture.SetScript(bytes);
     fixture.ListOne();
-    const std::string explanation = c.opcode == 0x73 ? "Change Layer 1 Map Data (With Refresh)"
-                                                     : "Change Layer 1 Map Data (Without Refresh)";
+    const std::string explanation =
+        c.opcode == 0x73 ? "Change Layer 1 Map Data (With Refresh)" : "Change Layer 1 Map Data (Without Refresh)";
     EXPECT_EQ(fixture.Listed(),
               (std::vector<Cells>{Head(c.opcode == 0x73 ? "73" : "74", explanation), Param("1", kMapLabels[0]),
                                   Param("2", kMapLabels[1]), Param(testing::HexOf(c.width), kMapLabels[2]),
@@ -152,8 +152,8 @@ TEST(DecodeEventCommand70ToBF, CountsOfZeroGiveEmptyListsOfNoHeight) {
   ListingFixture choice;
   choice.SetScript({0xB6, 0xFE});
   choice.ListOne();
-  EXPECT_EQ(choice.Listed(),
-            (std::vector<Cells>{Head("B6", "Jump to Subroutine Based on Prior Dialogue Selection"), Param("", "Offset")}));
+  EXPECT_EQ(choice.Listed(), (std::vector<Cells>{Head("B6", "Jump to Subroutine Based on Prior Dialogue Selection"),
+                                                 Param("", "Offset")}));
   EXPECT_EQ(choice.grid.RowHeight(2), 0);
   EXPECT_EQ(choice.listing.pos, 0);
 

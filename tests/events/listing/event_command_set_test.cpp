@@ -18,16 +18,16 @@ TEST(CommandFamily, ClassifiesOpcodesByParameterShape) {
     CommandFamily family;
   };
   const Case cases[] = {
-      {0x00, CommandFamily::ActionQueue},  {0x34, CommandFamily::ActionQueue},   {0x35, CommandFamily::OneByte},
-      {0x38, CommandFamily::NoParameter},  {0xFE, CommandFamily::Return},        {0x51, CommandFamily::TwoBytes},
-      {0x53, CommandFamily::TwoBytes},     {0xB8, CommandFamily::OneByte},       {0x61, CommandFamily::ThreeBytes},
-      {0x3C, CommandFamily::FourBytes},    {0x7A, CommandFamily::FourBytes},     {0x73, CommandFamily::MapData},
-      {0xA0, CommandFamily::FiveBytes},    {0x48, CommandFamily::Word},          {0x85, CommandFamily::Word},
-      {0xEB, CommandFamily::ByteWord},     {0x6C, CommandFamily::ThreeWords},    {0x6B, CommandFamily::LoadMap},
-      {0xBD, CommandFamily::Offset},       {0xB6, CommandFamily::ChoiceOffsets}, {0xBE, CommandFamily::IndexedOffsets},
-      {0xB3, CommandFamily::ByteOffset},   {0xCF, CommandFamily::Conditional},   {0x57, CommandFamily::ColorNibbles},
-      {0xF9, CommandFamily::OneByte},      {0xFA, CommandFamily::NoParameter},   {0x66, CommandFamily::None},
-      {0xFF, CommandFamily::None},         {0x100, CommandFamily::None},         {-1, CommandFamily::None},
+      {0x00, CommandFamily::ActionQueue}, {0x34, CommandFamily::ActionQueue},   {0x35, CommandFamily::OneByte},
+      {0x38, CommandFamily::NoParameter}, {0xFE, CommandFamily::Return},        {0x51, CommandFamily::TwoBytes},
+      {0x53, CommandFamily::TwoBytes},    {0xB8, CommandFamily::OneByte},       {0x61, CommandFamily::ThreeBytes},
+      {0x3C, CommandFamily::FourBytes},   {0x7A, CommandFamily::FourBytes},     {0x73, CommandFamily::MapData},
+      {0xA0, CommandFamily::FiveBytes},   {0x48, CommandFamily::Word},          {0x85, CommandFamily::Word},
+      {0xEB, CommandFamily::ByteWord},    {0x6C, CommandFamily::ThreeWords},    {0x6B, CommandFamily::LoadMap},
+      {0xBD, CommandFamily::Offset},      {0xB6, CommandFamily::ChoiceOffsets}, {0xBE, CommandFamily::IndexedOffsets},
+      {0xB3, CommandFamily::ByteOffset},  {0xCF, CommandFamily::Conditional},   {0x57, CommandFamily::ColorNibbles},
+      {0xF9, CommandFamily::OneByte},     {0xFA, CommandFamily::NoParameter},   {0x66, CommandFamily::None},
+      {0xFF, CommandFamily::None},        {0x100, CommandFamily::None},         {-1, CommandFamily::None},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FamilyOfOpcode(c.opcode), c.family) << std::hex << c.opcode << " " << CommandFamilyName(c.family);
@@ -130,7 +130,8 @@ TEST(CommandFamily, EveryListedOpcodeAgreesWithItsFamily) {
     // Small counts so that the variable shapes stay short: queue of 3 one-byte
     // actions, map data 2 x 1, two indexed addresses.
     fixture.SetScript({static_cast<std::uint8_t>(op), 0x03, 0x01, 0x02, 0x01, 0x05, 0x06, 0x07, 0x08});
-    if (family == CommandFamily::ActionQueue) fixture.SetScript({static_cast<std::uint8_t>(op), 0x03, 0x80, 0x81, 0xFF});
+    if (family == CommandFamily::ActionQueue)
+      fixture.SetScript({static_cast<std::uint8_t>(op), 0x03, 0x80, 0x81, 0xFF});
     if (family == CommandFamily::IndexedOffsets) fixture.SetScript({static_cast<std::uint8_t>(op), 0x02});
     fixture.listing.choiceCount = 2;
     fixture.ListOne();

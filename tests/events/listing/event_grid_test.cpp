@@ -133,8 +133,7 @@ TEST(EventGrid, TellsItsObserverOfEveryChange) {
   grid.RemoveItem(1);
   grid.SetTextMatrix(9, 1, "ignored");
   grid.ResetToDesign();
-  EXPECT_EQ(observer.events,
-            (std::vector<std::string>{"insert 2", "cell 2,1", "height 2", "remove 1", "reset"}));
+  EXPECT_EQ(observer.events, (std::vector<std::string>{"insert 2", "cell 2,1", "height 2", "remove 1", "reset"}));
   EXPECT_EQ(grid.Rows(), 2);
 }
 

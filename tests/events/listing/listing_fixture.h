@@ -37,9 +37,12 @@ inline std::string HexOf(int value) { return HexText(value); }
 inline std::string Visible(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '\r') out += "<CR>";
-    else if (c == '\n') out += "<LF>";
-    else out += c;
+    if (c == '\r')
+      out += "<CR>";
+    else if (c == '\n')
+      out += "<LF>";
+    else
+      out += c;
   }
   return out;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "objects/data/object_markers.h"
+
 namespace ombrivale {
 namespace {
 
@@ -57,8 +59,7 @@ TEST_F(ObjectPicking, OnAWorldMapOnlyEntrancesThenTriggers) {
   Add(objects.EventTriggerRecords, {7, 7, 0, 0, 0});
   Add(objects.ShortEntranceRecords, {7, 7, 0, 0, 0, 0});
   Add(objects.LongEntranceRecords, {7, 7, 0, 0, 0, 0, 0});
-  EXPECT_EQ(At(7, 7, true),
-            (std::vector<ObjectHit>{{ObjectKind::ShortEntrance, 0}, {ObjectKind::EventTrigger, 0}}));
+  EXPECT_EQ(At(7, 7, true), (std::vector<ObjectHit>{{ObjectKind::ShortEntrance, 0}, {ObjectKind::EventTrigger, 0}}));
   // On a map the same pair ends with the entrance (and the long one).
   const std::vector<ObjectHit> onMap = At(7, 7);
   ASSERT_EQ(onMap.size(), 5u);
@@ -75,10 +76,10 @@ TEST_F(ObjectPicking, LongEntrancesCoverTheCellsOfTheirMarkers) {
     int hitIndex;  // -1: no hit
   };
   const Case cases[] = {
-      {10, 5, 0}, {13, 5, 0}, {14, 5, -1}, {9, 5, -1}, {10, 6, -1},  //
-      {30, 5, 1}, {30, 7, 1}, {30, 4, -1}, {30, 8, -1}, {31, 6, -1},  //
+      {10, 5, 0},  {13, 5, 0}, {14, 5, -1}, {9, 5, -1},  {10, 6, -1},  //
+      {30, 5, 1},  {30, 7, 1}, {30, 4, -1}, {30, 8, -1}, {31, 6, -1},  //
       {50, 5, -1},                                                     //
-      {255, 1, 3}, {4, 1, -1},  // the run is not wrapped to column 0
+      {255, 1, 3}, {4, 1, -1},                                         // the run is not wrapped to column 0
   };
   for (const Case& c : cases) {
     const std::vector<ObjectHit> hits = At(c.col, c.row);

@@ -1,0 +1,145 @@
+#include "objects/forms/object_info_saving.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <array>
+#include <string>
+
+#include "objects/forms/form10.h"
+#include "objects/forms/object_hand_over.h"
+
+namespace ombrivale {
+
+namespace {
+
+constexpr const char* kErrorTitle = "Error";
+
+// The kinds as the messages name them, in tab order.
+struct KindNames {
+  const char* one;
+  const char* many;
+};
+constexpr std::array<KindNames, 5> kKindNames = {{{"NPC", "NPCs"},
+                                                  {"chest", "chests"},
+                                                  {"event trigger", "event triggers"},
+                                                  {"entrance", "entrances"},
+                                                  {"long entrance", "long entrances"}}};
+const KindNames& NamesOf(ObjectKind kind) {
+  return kKindNames.at(static_cast<std::size_t>(static_cast<int>(kind) - 1));
+}
+
+std::string Text(const QLineEdit* field) { return field->text().toStdString(); }
+
+int ListIndex(const QComboBox* list) {
+  const QString text = list->currentText();
+  const int index = list->currentIndex();
+  if (index >= 0 && list->itemText(index) == text) return index;
+  return list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+int SelectedOption(const Form10& form10) {
+  const QRadioButton* options[] = {form10.Option1, form10.Option2, form10.Option3, form10.Option4, form10.Option5};
+  for (int i = 0; i < 5; ++i)
+    if (options[i]->isChecked()) return i + 1;
+  return 0;
+}
+
+void Refuse(const ObjectInfoLinks& links, const std::string& why) {
+  links.Boxes.Inform(why + " Nothing was saved.", std::string(kErrorTitle));
+}
+
+}  // namespace
+
+ObjectInfoEntries ReadObjectInfoEntries(const Form10& form10) {
+  ObjectInfoEntries e;
+  e.Text1 = Text(form10.Text1);
+  e.Text2 = Text(form10.Text2);
+  e.Text4 = Text(form10.Text4);
+  e.Text5 = Text(form10.Text5);
+  e.Text6 = Text(form10.Text6);
+  e.Text7 = Text(form10.Text7);
+  e.Combo1 = ListIndex(form10.Combo1);
+  e.Combo2 = ListIndex(form10.Combo2);
+  e.Combo3 = ListIndex(form10.Combo3);
+  e.Combo4 = ListIndex(form10.Combo4);
+  e.Check1 = form10.Check1->isChecked();
+  e.Check2 = form10.Check2->isChecked();
+  e.Check3 = form10.Check3->isChecked();
+  e.Option = SelectedOption(form10);
+  return e;
+}
+
+std::optional<ImagePosition> ObjectSaveTarget(const ObjectInfoLinks& links, ObjectKind kind, int index) {
+  const MapObjects& objects = links.Objects;
+  const int map = links.SelectedMap ? links.SelectedMap() : -1;
+  const std::string kinds = NamesOf(kind).many;
+  if (!links.Image.IsOpen()) {
+    Refuse(links, "No image is open.");
+    return std::nullopt;
+  }
+  if (map < 0 || objects.LoadedForMap(kind) != map) {
+    Refuse(links, "The " + kinds +
+                      " shown were not loaded for the map selected in the list, or were loaded from another image. "
+                      "Build or refresh the map and select the object again.");
+    return std::nullopt;
+  }
+  const int count = objects.Records(kind).count;
+  if (count == 0) {
+    Refuse(links, "This map has no " + kinds + ".");
+    return std::nullopt;
+  }
+  if (index >= count) {
+    Refuse(links, std::string("There is no ") + NamesOf(kind).one + " number " + std::to_string(index + 1) +
+                      " on this map; its " + kinds + " are numbered 1 to " + std::to_string(count) + ".");
+    return std::nullopt;
+  }
+  const std::int32_t start = objects.RecordStart(kind);
+  if (ObjectListStart(links.Image, kind, map) != start) {
+    Refuse(links, "The object table of this map has changed since its " + kinds +
+                      " were loaded. Build or refresh the map and select the object again.");
+    return std::nullopt;
+  }
+  const ImagePosition position = ObjectRecordPosition(kind, start, index);
+  const ImagePosition nextList = ObjectTableOf(kind).recordBase + ObjectListStart(links.Image, kind, map + 1);
+  if (position + RecordSize(kind) > nextList) {
+    Refuse(links, "This record would reach into the " + kinds + " of the next map.");
+    return std::nullopt;
+  }
+  return position;
+}
+
+void SaveObjectInfo(Form10& form10, ObjectInfoLinks& links) {
+  const std::optional<ObjectKind> kind = form10.SelectedKind();
+  if (!kind) return;
+  const std::optional<int> index = RequestedIndex(links);
+  if (!index) {
+    Refuse(links, "No object is selected.");
+    return;
+  }
+  const std::optional<ImagePosition> position = ObjectSaveTarget(links, *kind, *index);
+  if (!position) return;
+
+  const std::optional<ObjectRecord> record =
+      EncodeObjectFields(*kind, ReadObjectInfoEntries(form10), ReadHandOverRecord(links), links.Boxes);
+  if (!record) return;
+
+  const int size = RecordSize(*kind);
+  const bool written =
+      links.Image.WriteBlock(*position, std::span<const std::uint8_t>(record->data(), static_cast<std::size_t>(size)));
+  std::string error;
+  if (!written || !links.Image.Flush(&error)) {
+    links.Boxes.Inform("The object could not be written to the image file. " + error, std::string(kErrorTitle));
+    return;
+  }
+
+  // The list holds the record as written, and the window shows it from there.
+  ObjectRecord& kept = links.Objects.Records(*kind).records[static_cast<std::size_t>(*index)];
+  std::copy(record->begin(), record->begin() + size, kept.begin());
+  links.Text38->setText(QStringLiteral(" "));
+  links.Text38->setText(QString::number(*index));
+}
+
+}  // namespace ombrivale
