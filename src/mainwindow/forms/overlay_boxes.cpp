@@ -1,6 +1,7 @@
 #include <QCheckBox>
 
 #include "mainwindow/forms/form1.h"
+#include "objects/data/object_markers.h"
 #include "platform/qt/toolkit_colour.h"
 
 namespace ombrivale {

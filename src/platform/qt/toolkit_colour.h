@@ -14,13 +14,6 @@ namespace ombrivale {
 constexpr std::uint32_t kSystemColourFlag = 0x80000000u;
 constexpr std::uint32_t kButtonFaceColour = kSystemColourFlag | 15u;
 
-// The marker colours of the object kinds, shared by the overlay boxes and the
-// markers drawn on the map view.
-constexpr ToolkitColour kNpcMarkerColour = 0x0000FF;
-constexpr ToolkitColour kChestMarkerColour = 0x00FFFF;
-constexpr ToolkitColour kEventTriggerMarkerColour = 0xFF0000;
-constexpr ToolkitColour kEntranceMarkerColour = 0x00FF00;
-
 // The colour that a toolkit colour value stands for; system colours come from
 // the application's palette (colour 15 is its button colour, any other
 // system colour its window colour).

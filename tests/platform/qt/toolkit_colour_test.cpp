@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "objects/data/object_markers.h"
 #include "platform/qt/twips.h"
 
 namespace ombrivale {
