@@ -20,6 +20,11 @@ constexpr ImagePosition kTileFormationPointerTable = 0x1FBC00;
 constexpr ImagePosition kTileFormationData = 0x1E0200;
 constexpr ImagePosition kLayerPriorityTable = 0x10000;
 
+// The layer-3 data location text (Text25) of a map without layer-3 data of
+// its own. Only this exact text counts: the same number in lower case or
+// with leading zeros does not.
+inline constexpr const char* kNoLayer3Location = "19D3B0";
+
 // The 33-byte MapPropertiesRecord of one map.
 using MapPropertiesRecord = std::array<std::uint8_t, kMapPropertiesRecordSize>;
 

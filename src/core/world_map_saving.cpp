@@ -59,26 +59,36 @@ void WriteWorldMapPointer(ImageFile& image, ImagePosition position, int world) {
   image.WriteBlock(WorldMapPointerPosition(world), bytes);
 }
 
-SaveMapResult SaveShownWorldMap(ImageFile& image, MessageBoxes& boxes, const WorldTiles& tiles,
-                                const std::string& text24, int world, std::int32_t& worldMapOrigSize) {
-  SaveMapResult result;
+std::optional<WorldMapBlock> PrepareShownWorldMapSave(const ImageFile& image, MessageBoxes& boxes,
+                                                      const WorldTiles& tiles, const std::string& text24, int world) {
   if (WorldMapPointerPosition(world) + 3 > image.Size()) {
     boxes.Inform(
         "The image file ends at " + HexText(image.Size()) + ", before the world pointer table. Nothing was saved.",
         std::string("Error"));
-    return result;
+    return std::nullopt;
   }
-  const std::optional<WorldMapBlock> block = PrepareWorldMapSave(image, boxes, tiles, text24);
-  if (!block) return result;
+  return PrepareWorldMapSave(image, boxes, tiles, text24);
+}
+
+SaveMapResult WriteShownWorldMapSave(ImageFile& image, MessageBoxes& boxes, const WorldMapBlock& block, int world,
+                                     std::int32_t& worldMapOrigSize) {
+  SaveMapResult result;
   result.saveStatus = 1;
-  SaveWorldMap(image, boxes, *block, worldMapOrigSize, result.saveStatus);
+  SaveWorldMap(image, boxes, block, worldMapOrigSize, result.saveStatus);
   if (result.saveStatus == 2) {
     result.outcome = CommandOutcome::Cancelled;
     return result;
   }
-  WriteWorldMapPointer(image, block->position, world);
+  WriteWorldMapPointer(image, block.position, world);
   result.outcome = FlushCommandWrites(image, boxes) ? CommandOutcome::Done : CommandOutcome::WriteFailed;
   return result;
+}
+
+SaveMapResult SaveShownWorldMap(ImageFile& image, MessageBoxes& boxes, const WorldTiles& tiles,
+                                const std::string& text24, int world, std::int32_t& worldMapOrigSize) {
+  const std::optional<WorldMapBlock> block = PrepareShownWorldMapSave(image, boxes, tiles, text24, world);
+  if (!block) return SaveMapResult{};
+  return WriteShownWorldMapSave(image, boxes, *block, world, worldMapOrigSize);
 }
 
 }  // namespace ombrivale

@@ -43,6 +43,18 @@ void SaveWorldMap(ImageFile& image, MessageBoxes& boxes, const WorldMapBlock& bl
 // Points world 1's or world 2's map entry at a checked block position.
 void WriteWorldMapPointer(ImageFile& image, ImagePosition position, int world);
 
+// The checks of a save of the shown world map (world 1 or 2), before
+// anything is written: the world's pointer entry lies inside the image, then
+// PrepareWorldMapSave. Reads only, so Save As can check the open image
+// before it makes the copy.
+std::optional<WorldMapBlock> PrepareShownWorldMapSave(const ImageFile& image, MessageBoxes& boxes,
+                                                      const WorldTiles& tiles, const std::string& text24, int world);
+
+// Writes a checked block: the block with its question, then the pointer of
+// world 1 or 2; the writes are on disk at the end.
+SaveMapResult WriteShownWorldMapSave(ImageFile& image, MessageBoxes& boxes, const WorldMapBlock& block, int world,
+                                     std::int32_t& worldMapOrigSize);
+
 // Save and Save As of the shown world map (world 1 or 2): checks, the block
 // with its question, then the pointer; the writes are on disk at the end.
 SaveMapResult SaveShownWorldMap(ImageFile& image, MessageBoxes& boxes, const WorldTiles& tiles,

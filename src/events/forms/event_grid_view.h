@@ -15,8 +15,9 @@ namespace ombrivale {
 // rows. A span that does not start an edge of its own gets 0 pixels.
 std::vector<int> PixelSpans(const std::vector<int>& twips);
 
-// A cell's text as the view shows it: the grid's CR LF line breaks as line
-// breaks, every other character (leading spaces included) as it is.
+// A cell's text as the view shows it: the grid's line breaks (CR LF, or the
+// CR alone that wraps a long dialogue line) as line breaks, every other
+// character (leading spaces included) as it is.
 QString DisplayText(const std::string& cellText);
 
 // The event script window's grid on the screen: a table that shows an

@@ -14,9 +14,28 @@
 #include "core/tile_tables.h"
 #include "core/tileset_build.h"
 #include "mainwindow/view/map_view_drawing.h"
+#include "mainwindow/view/world_map.h"
 #include "objects/data/object_tables.h"
 
 namespace ombrivale {
+
+// Which image something shown was read from: the number Open gave it and its
+// path. Number 0 is no image.
+struct LoadedFrom {
+  int imageNumber = 0;
+  std::string imagePath;
+};
+
+// What a map selection loaded the map with, for the checks of Save and Save
+// As: the image, the layout numbers of its record and its layers' data
+// locations (layers 1, 2, 3), and the layer-3 size and location texts shown.
+struct LoadedMapRecord {
+  bool loaded = false;  // a map has been loaded in the run
+  LoadedFrom from;
+  std::array<int, 3> layoutIndices{};
+  std::array<ImagePosition, 3> dataLocations{};
+  std::string Text21, Text22, Text25;
+};
 
 // Everything the main window keeps for the whole run besides its controls:
 // the open image, the state flags, the loaded map and its decoded data, the
@@ -90,15 +109,18 @@ struct EditorState {
   std::unique_ptr<TilesetBuild> Build = MakeTilesetBuild();
   TilePixelTables* const Tiles = &Build->tables;
 
-  // The shown world map.
-  ombrivale::WorldTiles WorldTiles;
-  ombrivale::WorldMapLinear WorldMapLinear{};
-  ombrivale::WorldGfxBuffer WorldGfxBuffer{};
-  std::array<ToolkitColour, 256> WorldPalette{};
-  std::array<std::uint8_t, 256> WorldTilePalettes{};
-  ImagePosition World1MapPos = 0, World1GfxPos = 0, World2MapPos = 0, World2GfxPos = 0;
-  ImagePosition WorldMapBlockPos = 0, WorldGfxBlockPos = 0;
-  std::int32_t WorldMapOrigSize = 0;
+  // The shown world map (or the last one shown): its chunk numbers,
+  // graphics, palettes, pointers, block length, which world it is, and the
+  // chunk sheet that the view, the mouse and the chunk chooser copy from.
+  WorldMapState WorldMap;
+  // The image the world map was read from.
+  LoadedFrom WorldMapFrom;
+
+  // Each successful Open gives the image it opens the next number, so that a
+  // save can tell whether what it writes was loaded from the open image.
+  int ImageNumber = 0;
+  // What the last map selection loaded the map with.
+  LoadedMapRecord LoadedMap;
 
   // The map's objects: the records of each kind with their counts
   // (Objects.NpcRecords.count is the NPC count, and so on), set at a map

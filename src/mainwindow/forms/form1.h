@@ -27,6 +27,11 @@ class QToolButton;
 
 namespace ombrivale {
 
+// The question asked before painted tiles or chunks are dropped for another
+// map or world map (OK/Cancel, no title of its own).
+inline constexpr const char* kUnsavedMapSwitchPrompt =
+    "Selecting another map without saving will erase your changes, continue?";
+
 // The editor's main window. It owns the editor state for the whole run
 // (State()) and every control keeps its design name, as a public member and
 // as its objectName, so that the other modules and the tests reach them by
@@ -243,12 +248,60 @@ class Form1 : public QMainWindow {
   void ShowWorldGrid();
   void HideWorldGrid();
 
+  // World maps: the command of either world; the shown world map drawn into
+  // the view at the world scroll bars (with the world grid when "Grid On" is
+  // selected); world-map mode put in force; a world scroll bar moved.
+  void ShowWorldMapCommand(World world);
+  void DrawShownWorldMap();
+  void PutWorldMapModeInForce();
+  void WorldScrollChanged();
+
+  // Saving: notes what the map selection has just loaded the map with.
+  void RememberLoadedMap();
+
+  // Painting and picking on the map view. The view cell under the canvas
+  // point (X, Y) into CursorCol and CursorRow; returns the map cell it shows
+  // (the world cell while a world map is shown).
+  QPoint CellUnderMouse(int X, int Y);
+  // The cell lies inside the layer arrays (columns 0-128, rows 0-64), or on a
+  // world map inside the world (0-255 both ways): only such cells are read,
+  // written or picked.
+  bool CellCanBePainted(QPoint cell) const;
+  // The edit layer's tile at `cell` picked, its preview drawn.
+  void PickMapTile(QPoint cell);
+  // The end of every pick, once the preview is drawn into Picture3: the tile
+  // into CurrentTile and Text15, JustPicked on, the preview onto Command1,
+  // the Draw tool selected.
+  void TakePickedTile(std::uint8_t tile);
+  // The selected tile (Text15) painted at `cell`: into the edit layer and
+  // the view cell, or on a world map by PaintWorldMapCell; clears Saved.
+  void PaintCell(QPoint cell);
+  // World-map branches of the mouse handlers, completed with the world-map
+  // view; each is given a cell inside the world.
+  // MouseDown with Get Tile or the right button: the chunk at (x, y) picked
+  // (preview from the chunk sheet, then TakePickedTile).
+  void PickWorldMapChunk(int x, int y);
+  // Painting: CurrentTile written at (x, y) of the world map, the world view
+  // drawn again with the entrance and event-trigger markers of the ticked
+  // boxes. Saved and CurrentTile are already set.
+  void PaintWorldMapCell(int x, int y);
+  // A click with Get Tile or the objects tool on a world map: the entrance
+  // and event-trigger markers of the ticked boxes reloaded and drawn.
+  void RedrawWorldMapMarkers();
+  // The objects tool's click: the object under the cell CursorCol, CursorRow
+  // of the view (map or world map) selected in "Object Info".
+  void SelectObjectAtCursor();
+
   MessageBoxes& boxes_;
   std::unique_ptr<EditorState> state_;
   // The list entry shown before the selection being handled, for setting the
   // list back when the user keeps the loaded map.
   int combo1ShownIndex_ = -1;
   std::vector<QPointer<QWidget>> companions_;
+  // Canvas point and button of the map view's last mouse event: a click
+  // belongs to the release before it.
+  QPoint picture1MouseAt_;
+  int picture1Button_ = kLeftButton;
 };
 
 }  // namespace ombrivale

@@ -15,9 +15,6 @@
 namespace ombrivale {
 
 namespace {
-constexpr const char* kUnsavedMapSwitchPrompt =
-    "Selecting another map without saving will erase your changes, continue?";
-
 // A size field as a whole number; anything else counts as 0 (no cells).
 int SizeFieldValue(const QLineEdit* field) {
   std::int32_t value = 0;
@@ -43,6 +40,7 @@ void Form1::Open_Click() {
   s.FilePath = path;
   Label20->setText(QString::fromStdString(path));
   s.FileOpen = true;
+  ++s.ImageNumber;
   Combo1->setEnabled(true);
   s.Objects.ForgetLoadedMaps();
   ReadPatchFlags(s.Image, s.PatchFlags);
@@ -94,6 +92,7 @@ void Form1::Combo1_Click() {
   texts = ReadPropertyFields();
   ReloadAndShowMapProperties(s.Image, Combo1->currentIndex(), s.MapProps, texts);
   WritePropertyFields(texts);
+  RememberLoadedMap();
 }
 
 void Form1::LoadSelectedMapLayer(int layer) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/map_layer.h"
+#include "core/map_properties.h"
 #include "core/tile_formats.h"
 #include "core/tile_tables.h"
 #include "mainwindow/view/view_geometry.h"
@@ -15,9 +16,8 @@ namespace ombrivale {
 // The pixels of one 16x16 cell, index 16y + x, 0x00RRGGBB.
 using CellPixels = std::array<Pixel, kTilePixelCount>;
 
-// The layer-3 data location of a map without layer 3. Only this exact text
-// counts: the same number in lower case or with leading zeros does not.
-inline constexpr const char* kNoLayer3Location = "19D3B0";
+// A map without layer 3 has the layer-3 data location kNoLayer3Location
+// (core/map_properties.h).
 // The layer-3 graphics number whose pixels cover what lies below instead of
 // being blended with it.
 constexpr int kOpaqueLayer3Graphics = 6;

@@ -8,6 +8,7 @@
 #include "core/lzss.h"
 #include "core/map_layer.h"
 #include "core/tile_formats.h"
+#include "core/world_map_saving.h"
 #include "platform/canvas/pixel_canvas.h"
 
 namespace ombrivale {
@@ -15,9 +16,10 @@ namespace ombrivale {
 // The two world maps of the game. Each is 256 x 256 chunk numbers; a chunk is
 // a 16 x 16-pixel picture made of four 8 x 8 tiles.
 //
-// WorldPointerTable: 3-byte HiROM pointers from 0x2EB40F. Entry 0 is the map
-// block of the first world, 1 its graphics block, 5 the graphics block of the
-// second world and 6 its map block; entries 2-4 are not read.
+// WorldPointerTable (kWorldPointerTable, with the writers in
+// core/world_map_saving.h): 3-byte HiROM pointers from 0x2EB40F. Entry 0 is
+// the map block of the first world, 1 its graphics block, 5 the graphics
+// block of the second world and 6 its map block; entries 2-4 are not read.
 //
 // Decoded graphics block: 0x0000 the chunk table (chunk n's tiles for its
 // top-left, top-right, bottom-left and bottom-right quarter at 4n to 4n + 3),
@@ -27,7 +29,6 @@ namespace ombrivale {
 // Palettes: 256 cartridge colours at 0x12EE00 (first world) and 0x12EF00
 // (second world); the two overlap by 128 colours.
 
-constexpr ImagePosition kWorldPointerTable = 0x2EB40F;
 constexpr int kWorldPointerSize = 3;
 constexpr ImagePosition kVerdancePaletteStart = 0x12EE00;
 constexpr ImagePosition kCinderPaletteStart = 0x12EF00;

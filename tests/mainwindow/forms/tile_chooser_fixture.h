@@ -36,12 +36,6 @@ class TileChooserTest : public Form1Test {
  protected:
   TileChooserTest() {
     Windows().SetScreenCursor(&cursor);
-    // The main window's chooser-layer options run the chooser redraw, as
-    // their click handlers do.
-    for (QRadioButton* option : {form->Option7, form->Option8, form->Option9})
-      QObject::connect(option, &QAbstractButton::toggled, form.get(), [this](bool on) {
-        if (on) RedrawTileChooser(*form);
-      });
     state().FileOpen = true;
     state().MapLoaded = true;
     TilePixelTables& t = *state().Tiles;

@@ -1,0 +1,130 @@
+// The entry of a new action queue in the in-cell editor: its count, then one
+// action per Enter, each action's operands, and at last the end action.
+// While a queue is typed, EditRow stays one row above the row that receives
+// the next action.
+
+#include "core/hex_text.h"
+#include "events/editor/event_script_editor.h"
+#include "events/listing/event_command_set.h"
+#include "events/listing/event_opcode_table.h"
+
+namespace ombrivale {
+
+namespace {
+constexpr std::uint8_t kEndQueueAction = 0xFF;
+}
+
+void EventScriptEditor::MoveEditorToTertiaryCell() {
+  f_.EditRow += 1;
+  grid_.SetCol(TertiaryColumn);
+  grid_.SetRow(f_.EditRow);
+  PlaceEditorOverCurrentCell(grid_, window_);
+}
+
+void EventScriptEditor::OperandStep() {
+  EditState& s = f_.State;
+  if (s.OperandsLeft <= 0) return;
+  const std::int32_t below = f_.EditRow;  // the row below the operand row typed
+  window_.SetEditorVisible(true);
+  window_.FocusEditor();
+  grid_.SetRow(below);
+  grid_.SetCol(TertiaryColumn);
+  PlaceEditorOverCurrentCell(grid_, window_);
+  grid_.SetTextMatrix(below - 1, TertiaryColumn, " " + EditorText());
+  s.OperandsLeft -= 1;
+  if (s.OperandsLeft > 0) {
+    f_.EditRow = below + 1;
+    return;
+  }
+  grid_.AddItem(" ", below);  // the row for the queue's next entry
+  f_.EditRow = below - 2;
+  s.OperandsDone = 1;
+}
+
+void EventScriptEditor::ActionStep() {
+  EditState& s = f_.State;
+  if (s.ActionsLeft <= 0 || s.BlockRowCount != 0 || s.OperandsLeft != 0) return;
+  window_.SetEditorVisible(true);
+  window_.FocusEditor();
+  grid_.SetRow(f_.EditRow + 2);
+  grid_.SetCol(SecondaryColumn);
+  PlaceEditorOverCurrentCell(grid_, window_);
+
+  if (s.OperandsDone == 1) {
+    // The text was the last operand of the action before, not a code.
+    window_.SetEditorText("");
+    s.OperandsDone = 0;
+  } else {
+    // A code above 0xFF is taken as its low byte throughout.
+    const std::uint8_t code = static_cast<std::uint8_t>(ParseHexCopy(EditorText(), boxes_).value & 0xFF);
+    script_.scriptWork[2] = code;
+    const ActionCodeEntry& action = ActionCodeTable(code);
+    const int operandRows = ActionOperandRows(action.shape);
+    if (operandRows > 0) {
+      f_.EditRow += 1;
+      grid_.SetTextMatrix(f_.EditRow, ExplanationColumn, action.explanation);
+      grid_.SetTextMatrix(f_.EditRow, SecondaryColumn, " " + HexText(code));
+      for (int i = 1; i <= operandRows; ++i) {
+        grid_.AddItem(" ", f_.EditRow + i);
+        grid_.SetTextMatrix(f_.EditRow + i, ExplanationColumn, action.operandLabels[i - 1]);
+      }
+      s.OperandsLeft = operandRows;
+      queueBytes_ += 1 + ActionOperandBytes(action.shape);
+      MoveEditorToTertiaryCell();
+      f_.EditRow += 1;
+      return;
+    }
+    // Listed into the prepared row as the listing lists an action.
+    std::int32_t pos = 0;
+    std::int32_t gridRow = f_.EditRow;
+    std::int32_t queueIndex = 0;
+    DecodeActionQueueCommand(pos, gridRow, script_.scriptWork, queueIndex, grid_, notesText_);
+    grid_.SetTextMatrix(f_.EditRow + 1, SecondaryColumn, " " + grid_.TextMatrix(f_.EditRow + 1, SecondaryColumn));
+    grid_.AddItem(" ", f_.EditRow + 2);  // the row for the queue's next entry
+    queueBytes_ += 1;
+  }
+  s.ActionsLeft -= 1;
+  f_.EditRow += 1;
+  if (s.ActionsLeft == 0) FinishQueueEntry();
+}
+
+void EventScriptEditor::CountStep() {
+  EditState& s = f_.State;
+  if (s.QueueFlag != 1 || s.BlockRowCount != 0) return;
+  const std::int32_t count = ParseHexCopy(EditorText(), boxes_).value;
+  s.QueueFlag = 0;
+  queueBytes_ = 0;
+  if (count <= 0) {
+    // A queue of no action at all: its count row is its last row.
+    window_.SetEditorVisible(false);
+    WriteQueueByteCount();
+    return;
+  }
+  s.ActionsLeft = count - 1;
+  grid_.AddItem(" ", f_.EditRow + 2);  // the row for the first action
+  f_.EditRow += 1;
+  grid_.SetRow(f_.EditRow + 1);
+  grid_.SetCol(SecondaryColumn);
+  PlaceEditorOverCurrentCell(grid_, window_);
+  window_.SetEditorVisible(true);
+  window_.FocusEditor();
+  // A count of 1 is the end action alone.
+  if (s.ActionsLeft == 0) FinishQueueEntry();
+}
+
+void EventScriptEditor::FinishQueueEntry() {
+  grid_.SetTextMatrix(f_.EditRow + 1, SecondaryColumn, " " + HexText(kEndQueueAction));
+  grid_.SetTextMatrix(f_.EditRow + 1, ExplanationColumn, ActionCodeTable(kEndQueueAction).explanation);
+  queueBytes_ += 1;
+  window_.SetEditorVisible(false);
+  WriteQueueByteCount();
+}
+
+void EventScriptEditor::WriteQueueByteCount() {
+  // The count was typed as the number of actions; the script's count byte
+  // is the number of queue bytes, as the listing shows it.
+  grid_.SetTextMatrix(f_.HeadRow + 1, SecondaryColumn, " " + HexText(queueBytes_));
+  grid_.SetTextMatrix(f_.HeadRow + 1, ExplanationColumn, ParameterLabel(0x00, 0));
+}
+
+}  // namespace ombrivale

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QRect>
+#include <memory>
+#include <string>
+
+#include "events/editor/event_editor_window.h"
+#include "events/listing/event_grid.h"
+#include "events/listing/script_listing.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace ombrivale {
+
+class EventGridView;
+class EventScriptEditor;
+class Form1;
+
+// The event script window: one event script of the open image listed as
+// rows of a grid, a command per block of rows, with the offset field that
+// lists another script. Controls keep their design names, as members and as
+// objectNames; positions are those of the design in twips, 15 to a pixel.
+//
+// A window object is one loading of the window: its Form_Load lists the
+// script once, and opening the window again makes a new object (see
+// event_script_window.h). Unload() drops it without asking; closing it does
+// the same.
+class Form9 : public QMainWindow, public EventEditorWindow {
+  Q_OBJECT
+
+ public:
+  explicit Form9(Form1& form1, QWidget* parent = nullptr);
+  ~Form9() override;
+
+  Form1& MainWindow() { return form1_; }
+
+  // The grid the listing and the editing work on, which `grid` shows.
+  EventGrid& GridModel() { return gridModel_; }
+  const EventGrid& GridModel() const { return gridModel_; }
+  // The script as loaded, and what the load found.
+  EventScriptFields& Fields() { return fields_; }
+  const EventScriptFields& Fields() const { return fields_; }
+  const EventScriptLoad& Loaded() const { return load_; }
+  // The editing of the listed script; none before the load.
+  EventScriptEditor* Editor() { return editor_.get(); }
+
+  // The window is gone for the rest of the editor from the moment it is
+  // unloaded; the object itself is deleted once control returns to the
+  // event loop, so that a handler that unloads its own window can finish.
+  bool Unloaded() const { return unloaded_; }
+  void Unload();
+
+  // The in-cell editor Text2 as the editing logic handles it; places and
+  // sizes in twips on the window's client area.
+  std::string EditorText() const override;
+  void SetEditorText(const std::string& text) override;
+  bool EditorVisible() const override;
+  void SetEditorVisible(bool visible) override;
+  void FocusEditor() override;
+  void MoveEditor(int left, int top) override;
+  void ResizeEditor(int width, int height) override;
+  // The editor's place and size as last set, in twips (on the screen it
+  // stands at the nearest pixels).
+  QRect EditorTwips() const { return editorTwips_; }
+  // Form1.Text36.
+  void SetScriptPositionText(const std::string& decimalText) override;
+  // Opens the window afresh: this one is unloaded by it.
+  void ReloadWindow() override;
+
+  // Menus.
+  QMenu* File;
+  QAction* Save;
+
+  // Controls.
+  EventGridView* grid;
+  QLabel* Label1;
+  QLineEdit* Text3;
+  QPushButton *Command2, *Command1;
+  // The in-cell editor, hidden while no cell is edited.
+  QLineEdit* Text2;
+  // Scratch field, never shown.
+  QLineEdit* Text1;
+
+ public slots:
+  void Form_Load();
+  void grid_Click();
+  void grid_Scroll();
+  void Text2_KeyPress(int KeyAscii);
+  void Command2_Click();
+  void Command1_Click();
+  void Text3_KeyPress(int KeyAscii);
+  void Save_Click();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildControls();
+  void ConnectHandlers();
+  // Tells the user why the load listed nothing, or not the whole script.
+  void ReportLoadEnd(bool imageOpen);
+  // The open image still holds, at the script's position, the bytes that
+  // were listed (or last saved) there: it is the image they came from.
+  bool ImageHoldsListedScript() const;
+
+  Form1& form1_;
+  EventGrid gridModel_;
+  EventScriptFields fields_;
+  EventScriptLoad load_;
+  std::unique_ptr<EventScriptEditor> editor_;
+  QRect editorTwips_;
+  bool unloaded_ = false;
+};
+
+}  // namespace ombrivale

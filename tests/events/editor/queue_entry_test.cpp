@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor_session.h"
+
+namespace ombrivale {
+namespace {
+
+using testing::Cells;
+using testing::Head;
+using testing::Spare;
+
+// Row 1 0x45, row 2 Return, row 3 the spare row.
+const std::vector<std::uint8_t> kScript = {0x45, 0xFE};
+
+class QueueEntryTest : public testing::EditorSession {
+ protected:
+  void SetUp() override {
+    Load(kScript);
+    Click(1, 0);  // the queue replaces the 0x45 command
+  }
+};
+
+const std::string kBytesLabel = "Number of Bytes in Queue (includes end command)";
+const Cells kQueueHead = {" 05", " ", "", "Action Queue"};
+Cells Count(const std::string& value) { return {"", " " + value, "", kBytesLabel}; }
+Cells Action(const std::string& code, const std::string& explanation) { return {" ", " " + code, "", explanation}; }
+Cells Operand(const std::string& value, const std::string& label) { return {" ", "", " " + value, label}; }
+const Cells kEnd = Action("FF", "End Queue");
+const Cells kReturn = Head("FE", "Return");
+
+TEST_F(QueueEntryTest, AsksForTheCountThenEachActionAndItsOperands) {
+  Enter("5");
+  EXPECT_TRUE(EditorOver(2, 1)) << "on the count row";
+  EXPECT_EQ(grid.TextMatrix(2, 3), "Number of Actions in Queue");
+  EXPECT_EQ(S().QueueFlag, 1);
+
+  Enter("3");
+  EXPECT_EQ(S().ActionsLeft, 2);
+  EXPECT_EQ(S().QueueFlag, 0);
+  EXPECT_TRUE(EditorOver(3, 1)) << "on the row prepared for the first action";
+
+  Enter("80");
+  EXPECT_EQ(grid.TextMatrix(3, 1), " 80");
+  EXPECT_EQ(grid.TextMatrix(3, 3), "Move Character Up 1 Tile");
+  EXPECT_EQ(S().ActionsLeft, 1);
+  EXPECT_TRUE(EditorOver(4, 1));
+  EXPECT_EQ(notes, (std::vector<std::string>{"128"}));
+
+  Enter("E0");
+  EXPECT_EQ(S().OperandsLeft, 1);
+  EXPECT_TRUE(EditorOver(5, 2)) << "on the operand row";
+  EXPECT_EQ(grid.TextMatrix(5, 3), "xx");
+
+  Enter("10");
+  EXPECT_EQ(S().ActionsLeft, 0);
+  EXPECT_EQ(S().OperandsLeft, 0);
+  EXPECT_FALSE(window.visible);
+  // Normalised; the count row holds the queue's bytes, as saved and listed.
+  EXPECT_EQ(Rows(1, 8),
+            (std::vector<Cells>{kQueueHead, Count("04"), Action("80", "Move Character Up 1 Tile"),
+                                Action("E0", "Pause for xx Units"), Operand("10", "xx"), kEnd, kReturn, Spare()}));
+  EXPECT_EQ(Assembled(), (std::vector<std::uint8_t>{0x05, 0x04, 0x80, 0xE0, 0x10, 0xFF, 0xFE}));
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(QueueEntryTest, AnActionOfTwoOperandsWalksBothThenPreparesTheNextRow) {
+  EnterEach({"5", "3", "D5", "12"});
+  EXPECT_TRUE(EditorOver(5, 2)) << "on the second operand";
+  Enter("34");
+  EXPECT_TRUE(EditorOver(6, 1)) << "on the row for the next action";
+  EXPECT_EQ(S().ActionsLeft, 1);
+  EXPECT_EQ(Rows(3, 6), (std::vector<Cells>{Action("D5", "Set Position"), Operand("12", "Destination X"),
+                                            Operand("34", "Destination Y"), Spare()}));
+  Enter("CC");
+  EXPECT_EQ(Rows(1, 8),
+            (std::vector<Cells>{kQueueHead, Count("05"), Action("D5", "Set Position"), Operand("12", "Destination X"),
+                                Operand("34", "Destination Y"), Action("CC", "Turn Character Up"), kEnd, kReturn}));
+  EXPECT_EQ(Assembled(), (std::vector<std::uint8_t>{0x05, 0x05, 0xD5, 0x12, 0x34, 0xCC, 0xFF, 0xFE}));
+}
+
+TEST_F(QueueEntryTest, AnOperandWithTheValueOfAnActionStaysAnOperand) {
+  EnterEach({"5", "2", "E0", "E0"});
+  EXPECT_EQ(Rows(1, 6), (std::vector<Cells>{kQueueHead, Count("03"), Action("E0", "Pause for xx Units"),
+                                            Operand("E0", "xx"), kEnd, kReturn}));
+}
+
+TEST_F(QueueEntryTest, ABranchTakesItsAddressAsShown) {
+  EnterEach({"5", "2", "F9", "A1434"});
+  EXPECT_EQ(Rows(3, 5),
+            (std::vector<Cells>{Action("F9", "Branch to Sub Action Queue Code"), Operand("0A1434", "Offset"), kEnd}));
+  EXPECT_EQ(Assembled(), (std::vector<std::uint8_t>{0x05, 0x05, 0xF9, 0x34, 0x12, 0x00, 0xFF, 0xFE}));
+}
+
+TEST_F(QueueEntryTest, ACodeWithoutAnEntryCountsAsAnAction) {
+  EnterEach({"5", "3", "D2", "81"});
+  EXPECT_EQ(Rows(3, 5), (std::vector<Cells>{Action("D2", ""), Action("81", "Move Character Right 1 Tile"), kEnd}));
+  EXPECT_EQ(Assembled(), (std::vector<std::uint8_t>{0x05, 0x03, 0xD2, 0x81, 0xFF, 0xFE}));
+}
+
+TEST_F(QueueEntryTest, ACodeAboveAByteIsTakenAsItsLowByte) {
+  EnterEach({"5", "2", "1E0"});
+  EXPECT_TRUE(EditorOver(4, 2)) << "E0's operand is asked for";
+  Enter("7");
+  EXPECT_EQ(Rows(3, 6), (std::vector<Cells>{Action("E0", "Pause for xx Units"), Operand("07", "xx"), kEnd, kReturn}));
+}
+
+TEST_F(QueueEntryTest, ACountOfOneIsTheEndActionAlone) {
+  EnterEach({"5", "1"});
+  EXPECT_FALSE(window.visible);
+  EXPECT_EQ(S().ActionsLeft, 0);
+  EXPECT_EQ(Rows(1, 4), (std::vector<Cells>{kQueueHead, Count("01"), kEnd, kReturn}));
+  EXPECT_EQ(Assembled(), (std::vector<std::uint8_t>{0x05, 0x01, 0xFF, 0xFE}));
+}
+
+TEST_F(QueueEntryTest, ACountOfNoneGivesAQueueOfNoBytes) {
+  EnterEach({"5", "0"});
+  EXPECT_FALSE(window.visible);
+  EXPECT_EQ(Rows(1, 3), (std::vector<Cells>{kQueueHead, Count("00"), kReturn}));
+  EXPECT_EQ(Assembled(), (std::vector<std::uint8_t>{0x05, 0x00, 0xFE}));
+}
+
+TEST_F(QueueEntryTest, TheQueueTypedIsSavedAndListsAgainAsTyped) {
+  Load({0xA0, 0x01, 0x02, 0x03, 0x04, 0x05, 0xFE});  // room for the queue's six bytes
+  Click(1, 0);
+  EnterEach({"5", "3", "80", "E0", "10"});
+  EXPECT_EQ(editor->Save_Click(), ScriptSaveResult::Written);
+  EventGrid relisted;
+  EventScriptFields relistedFields;
+  LoadEventScript(std::to_string(kScriptAt + 1), image, relisted, relistedFields);
+  EXPECT_EQ(testing::RowsOf(relisted, 1, 7), (std::vector<Cells>{Head("5", "Action Queue"),
+                                                                 {"  ", " 4", " ", kBytesLabel},
+                                                                 {"  ", " 80", " ", "Move Character Up 1 Tile"},
+                                                                 {"  ", " E0", " ", "Pause for xx Units"},
+                                                                 {"  ", " ", " 10", "xx"},
+                                                                 {"  ", " FF", " ", "End Queue"},
+                                                                 kReturn}));
+}
+
+TEST_F(QueueEntryTest, RemoveItemRemovesTheWholeQueueTyped) {
+  EnterEach({"5", "3", "80", "E0", "10"});
+  Click(4, 1);
+  editor->Command1_Click();
+  EXPECT_EQ(Rows(1, 1)[0], kReturn);
+}
+
+}  // namespace
+}  // namespace ombrivale
