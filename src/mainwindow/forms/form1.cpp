@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "mainwindow/forms/tool_icons.h"
+#include "objects/forms/object_hand_over.h"
 #include "platform/qt/toolkit_colour.h"
 
 namespace ombrivale {
@@ -103,6 +104,7 @@ Form1::Form1(MessageBoxes& boxes, FileDialogs& commonDialog, QWidget* parent)
   setWindowTitle(QStringLiteral("Ombrivale Map Editor 1.00"));
   BuildMenus();
   BuildControls();
+  BuildObjectInfoWindow();
   ConnectHandlers();
   Form_Load();
 }

@@ -27,6 +27,8 @@ class QToolButton;
 
 namespace ombrivale {
 
+class ObjectInfoWindow;
+
 // The question asked before painted tiles or chunks are dropped for another
 // map or world map (OK/Cancel, no title of its own).
 inline constexpr const char* kUnsavedMapSwitchPrompt =
@@ -73,6 +75,10 @@ class Form1 : public QMainWindow {
   // them too, in the order they were added. Windows already closed or
   // destroyed are passed over.
   void AddCompanionWindow(QWidget* window);
+
+  // The "Object Info" window that the objects tool and the request field
+  // Text38 serve; it is loaded when first needed.
+  ObjectInfoWindow& ObjectInfo() { return *objectInfo_; }
 
   // A check box's value as the toolkit gives it: 1 ticked, 0 clear.
   static int Value(const QCheckBox* box);
@@ -291,6 +297,10 @@ class Form1 : public QMainWindow {
   // The objects tool's click: the object under the cell CursorCol, CursorRow
   // of the view (map or world map) selected in "Object Info".
   void SelectObjectAtCursor();
+  // Makes the "Object Info" window's owner, linked to the hand-over fields,
+  // the notes field, the image, the object lists and the map list; run once
+  // the controls stand.
+  void BuildObjectInfoWindow();
 
   MessageBoxes& boxes_;
   std::unique_ptr<EditorState> state_;
@@ -302,6 +312,7 @@ class Form1 : public QMainWindow {
   // belongs to the release before it.
   QPoint picture1MouseAt_;
   int picture1Button_ = kLeftButton;
+  std::unique_ptr<ObjectInfoWindow> objectInfo_;
 };
 
 }  // namespace ombrivale

@@ -6,9 +6,4 @@
 // with the module it belongs to. Until then it does nothing.
 
 namespace ombrivale {
-
-// The objects tool's click on the map view.
-void Form1::SelectObjectAtCursor() {}
-void Form1::Text38_Change() {}
-
 }  // namespace ombrivale
