@@ -5,5 +5,4 @@
 // object modules. Each is connected to its control; its body is filled in
 // with the module it belongs to. Until then it does nothing.
 
-namespace ombrivale {
-}  // namespace ombrivale
+namespace ombrivale {}  // namespace ombrivale

@@ -20,8 +20,8 @@ namespace ombrivale {
 void Form1::BuildObjectInfoWindow() {
   EditorState& s = *state_;
   objectInfo_ = std::make_unique<ObjectInfoWindow>(
-      ObjectInfoLinks{Text38, Text34, Text33, Text32, Text31, Text30, Text29, Text28, Text27, Text19, Text35,
-                      Text36, Text20, s.Image, s.Objects, boxes_, [this] { return Combo1->currentIndex(); }});
+      ObjectInfoLinks{Text38, Text34, Text33, Text32, Text31, Text30, Text29, Text28, Text27, Text19, Text35, Text36,
+                      Text20, s.Image, s.Objects, boxes_, [this] { return Combo1->currentIndex(); }});
   objectInfo_->SetOnLoad([this](Form10& form10) {
     // "Event Editor" lists the script at the position in Text36 afresh.
     form10.SetEventEditorOpener([this] { OpenEventScriptWindow(*this); });
