@@ -31,43 +31,39 @@ std::unique_ptr<ImageFile> ImageOfBlock(Kind kind, std::size_t n) {
   return image;
 }
 
-void BM_DecompressBlock(benchmark::State& state) {
+// One decoder on a block encoded from `n` bytes of the kind the benchmark's
+// argument names; `decode` decodes the image's block into the buffer.
+template <class Buffer, class Decode>
+void DecodeBlock(benchmark::State& state, std::size_t n, Decode decode) {
   const auto kind = static_cast<Kind>(state.range(0));
-  const auto image = ImageOfBlock(kind, 8192);
-  auto buffer = std::make_unique<DecompBuffer>();
+  const auto image = ImageOfBlock(kind, n);
+  auto buffer = std::make_unique<Buffer>();
   for (auto _ : state) {
-    DecompressBlock(*image, 0, *buffer);
+    decode(*image, *buffer);
     benchmark::DoNotOptimize(buffer->data());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 8192);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(n));
   state.SetLabel(Label(kind));
+}
+
+void BM_DecompressBlock(benchmark::State& state) {
+  DecodeBlock<DecompBuffer>(state, 8192,
+                            [](const ImageFile& image, DecompBuffer& buffer) { DecompressBlock(image, 0, buffer); });
 }
 BENCHMARK(BM_DecompressBlock)->Arg(kMapLike)->Arg(kRandom);
 
 void BM_DecompressBlock64K(benchmark::State& state) {
-  const auto kind = static_cast<Kind>(state.range(0));
   // A random world map would need more than 0xFFFF block bytes.
-  const auto image = ImageOfBlock(kind, kind == kMapLike ? 65536 : 50000);
-  auto buffer = std::make_unique<WorldMapLinear>();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(DecompressBlock64K(*image, 0, *buffer));
-    benchmark::DoNotOptimize(buffer->data());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * (kind == kMapLike ? 65536 : 50000));
-  state.SetLabel(Label(kind));
+  const std::size_t n = static_cast<Kind>(state.range(0)) == kMapLike ? 65536 : 50000;
+  DecodeBlock<WorldMapLinear>(state, n, [](const ImageFile& image, WorldMapLinear& buffer) {
+    benchmark::DoNotOptimize(DecompressBlock64K(image, 0, buffer));
+  });
 }
 BENCHMARK(BM_DecompressBlock64K)->Arg(kMapLike)->Arg(kRandom);
 
 void BM_DecompressBlock16K(benchmark::State& state) {
-  const auto kind = static_cast<Kind>(state.range(0));
-  const auto image = ImageOfBlock(kind, 16384);
-  auto buffer = std::make_unique<WorldGfxBuffer>();
-  for (auto _ : state) {
-    DecompressBlock16K(*image, 0, *buffer);
-    benchmark::DoNotOptimize(buffer->data());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 16384);
-  state.SetLabel(Label(kind));
+  DecodeBlock<WorldGfxBuffer>(
+      state, 16384, [](const ImageFile& image, WorldGfxBuffer& buffer) { DecompressBlock16K(image, 0, buffer); });
 }
 BENCHMARK(BM_DecompressBlock16K)->Arg(kMapLike)->Arg(kRandom);
 

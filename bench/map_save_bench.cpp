@@ -7,20 +7,14 @@
 #include "core/image_file.h"
 #include "core/map_properties.h"
 #include "core/map_saving.h"
-#include "core/message_boxes.h"
 #include "core/rom_expansion.h"
 #include "support/image/synthetic_image.h"
+#include "support/silent_message_boxes.h"
 
 namespace ombrivale {
 namespace {
 
-// Answers every question with OK and shows nothing.
-class SilentMessageBoxes : public MessageBoxes {
- public:
-  MessageAnswer Show(const std::string&, const std::optional<std::string>&, MessageButtons) override {
-    return MessageAnswer::Ok;
-  }
-};
+using testing::SilentMessageBoxes;
 
 // ExpandRom of a 24-Mbit image on disk, the flush included.
 void BM_ExpandRom(benchmark::State& state) {

@@ -43,28 +43,22 @@ struct BenchMap {
   MapLayer layer1, layer2, layer3;
 };
 
-void BM_DrawMapViewZoom2(benchmark::State& state) {
+// A full redraw of the view at `zoom`.
+void DrawWholeView(benchmark::State& state, float zoom) {
   const BenchMap map;
   PixelCanvas picture1(kMapViewPixels, kMapViewPixels);
   MapViewState drawn;
-  const MapViewInputs in = map.Inputs(2.0f, 10, 5);
+  const MapViewInputs in = map.Inputs(zoom, 10, 5);
   for (auto _ : state) {
     DrawMapView(picture1, in, drawn);
     benchmark::DoNotOptimize(picture1.Pixels().data());
   }
 }
+
+void BM_DrawMapViewZoom2(benchmark::State& state) { DrawWholeView(state, 2.0f); }
 BENCHMARK(BM_DrawMapViewZoom2)->Unit(benchmark::kMicrosecond);
 
-void BM_DrawMapViewZoom1(benchmark::State& state) {
-  const BenchMap map;
-  PixelCanvas picture1(kMapViewPixels, kMapViewPixels);
-  MapViewState drawn;
-  const MapViewInputs in = map.Inputs(1.0f, 10, 5);
-  for (auto _ : state) {
-    DrawMapView(picture1, in, drawn);
-    benchmark::DoNotOptimize(picture1.Pixels().data());
-  }
-}
+void BM_DrawMapViewZoom1(benchmark::State& state) { DrawWholeView(state, 1.0f); }
 BENCHMARK(BM_DrawMapViewZoom1)->Unit(benchmark::kMicrosecond);
 
 // One scroll bar step of one cell, right and back left in turn.

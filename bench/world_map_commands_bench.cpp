@@ -1,19 +1,18 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/image_file.h"
 #include "core/lzss.h"
-#include "core/message_boxes.h"
 #include "core/world_map_saving.h"
 #include "mainwindow/view/world_map.h"
 #include "objects/data/object_markers.h"
 #include "objects/data/object_tables.h"
 #include "support/image/synthetic_image.h"
+#include "support/silent_message_boxes.h"
 
 // The work of the two "Mode 7" commands and of Save in world-map mode, without
 // the window: everything they read, decode, draw and write.
@@ -21,13 +20,7 @@
 namespace ombrivale {
 namespace {
 
-// Answers every question with OK and shows nothing.
-class SilentMessageBoxes : public MessageBoxes {
- public:
-  MessageAnswer Show(const std::string&, const std::optional<std::string>&, MessageButtons) override {
-    return MessageAnswer::Ok;
-  }
-};
+using testing::SilentMessageBoxes;
 
 // A world painted the way world maps are: wide areas of a few terrain chunks
 // with scattered detail.

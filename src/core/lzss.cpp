@@ -118,6 +118,16 @@ struct Match {
   std::int64_t candidate = 0;
 };
 
+// One step of either search: measures `candidate` when it can beat `best`
+// and takes it when it is strictly longer. True once `best` is 34 bytes,
+// which nothing can beat, so the search stops.
+inline bool TakeIfLonger(const PaddedSource& at, std::int64_t cur, std::int64_t candidate, Match& best) {
+  if (!CanBeat(at, cur, candidate, best.length)) return false;
+  const int length = MatchLength(at, cur, candidate, kMinMatch);
+  if (length > best.length) best = {length, candidate};
+  return best.length == kMaxMatch;
+}
+
 // The block layout shared by both encoders: the length word, then groups of
 // a flag byte and up to eight items; each item is chosen by `search`.
 template <typename Search>
@@ -221,12 +231,7 @@ std::vector<std::uint8_t> EncodeLayer(std::span<const std::uint8_t> source) {
     Match best;
     for (std::int64_t c = chains.Previous(cur); c != CandidateChains::kNone && c >= cur - kWindow;
          c = chains.Previous(c)) {
-      if (!CanBeat(at, cur, c, best.length)) continue;
-      const int length = MatchLength(at, cur, c, kMinMatch);
-      if (length > best.length) {
-        best = {length, c};
-        if (length == kMaxMatch) break;
-      }
+      if (TakeIfLonger(at, cur, c, best)) break;
     }
     return best;
   });
@@ -242,12 +247,7 @@ std::vector<std::uint8_t> EncodeWorldMap(std::span<const std::uint8_t> source) {
     Match best;
     for (std::int64_t c = chains.OldestFrom(cur, cur - (kWindow - 1)); c != CandidateChains::kNone && c < cur;
          c = chains.Next(c)) {
-      if (!CanBeat(at, cur, c, best.length)) continue;
-      const int length = MatchLength(at, cur, c, kMinMatch);
-      if (length > best.length) {
-        best = {length, c};
-        if (length == kMaxMatch) break;
-      }
+      if (TakeIfLonger(at, cur, c, best)) break;
     }
     return best;
   });

@@ -28,6 +28,21 @@ MapPropertiesRecord ReadRecord(const ImageFile& image, int map) {
 
 std::string Decimal(std::uint32_t value) { return std::to_string(value); }
 
+// Where the pointer table puts the layout of `layer` (1-3) of the record.
+std::int32_t LayoutPosition(const ImageFile& image, const MapPropertiesRecord& record, int layer) {
+  return ReadPointer24(image, LayerPointerPosition(LayoutIndex(record, layer)));
+}
+
+// The width and height texts of the three layers, from the size bytes.
+void ShowLayerSizes(const MapPropertiesRecord& record, MapPropertyTexts& texts) {
+  texts.Text2 = SizeText(Bits(record[0x17], 6, 7));
+  texts.Text5 = SizeText(Bits(record[0x17], 4, 5));
+  texts.Text1 = SizeText(Bits(record[0x17], 2, 3));
+  texts.Text3 = SizeText(Bits(record[0x17], 0, 1));
+  texts.Text21 = SizeText(Bits(record[0x18], 6, 7));
+  texts.Text22 = SizeText(Bits(record[0x18], 4, 5));
+}
+
 }  // namespace
 
 std::uint32_t RecordT(const MapPropertiesRecord& record) { return Little(record, 0x07, 4); }
@@ -53,9 +68,9 @@ void ReadMapProperties(const ImageFile& image, int mapNumber, MapSelectionFields
   const MapPropertiesRecord record = ReadRecord(image, mapNumber);
 
   // Layer layouts, layer 3 first as the table is walked.
-  fields.Layer3LayoutPos = ReadPointer24(image, LayerPointerPosition(LayoutIndex(record, 3)));
-  fields.Layer2LayoutPos = ReadPointer24(image, LayerPointerPosition(LayoutIndex(record, 2)));
-  fields.Layer1LayoutPos = ReadPointer24(image, LayerPointerPosition(LayoutIndex(record, 1)));
+  fields.Layer3LayoutPos = LayoutPosition(image, record, 3);
+  fields.Layer2LayoutPos = LayoutPosition(image, record, 2);
+  fields.Layer1LayoutPos = LayoutPosition(image, record, 1);
   fields.Layer2DataIndex = LayoutIndex(record, 2);
   fields.Layer1DataIndex = LayoutIndex(record, 1);
 
@@ -64,12 +79,7 @@ void ReadMapProperties(const ImageFile& image, int mapNumber, MapSelectionFields
 
   FillAnimatedTilePositions(image, record[0x1B] & 0x1F, fields.AnimTilePos);
 
-  texts.Text21 = SizeText(Bits(record[0x18], 6, 7));
-  texts.Text22 = SizeText(Bits(record[0x18], 4, 5));
-  texts.Text2 = SizeText(Bits(record[0x17], 6, 7));
-  texts.Text5 = SizeText(Bits(record[0x17], 4, 5));
-  texts.Text1 = SizeText(Bits(record[0x17], 2, 3));
-  texts.Text3 = SizeText(Bits(record[0x17], 0, 1));
+  ShowLayerSizes(record, texts);
 
   fields.Layer3Enabled = true;
   fields.Layer3Priority = Layer3PriorityOfEntry(image.ReadByte(LayerPriorityEntryPosition(record[0x20])));
@@ -79,21 +89,16 @@ void ShowMapProperties(const ImageFile& image, int selectedMap, MapPropertiesRec
                        MapPropertyTexts& texts) {
   if (reload) record = ReadRecord(image, selectedMap);
 
-  texts.Text2 = SizeText(Bits(record[0x17], 6, 7));
-  texts.Text5 = SizeText(Bits(record[0x17], 4, 5));
-  texts.Text1 = SizeText(Bits(record[0x17], 2, 3));
-  texts.Text3 = SizeText(Bits(record[0x17], 0, 1));
-  texts.Text21 = SizeText(Bits(record[0x18], 6, 7));
-  texts.Text22 = SizeText(Bits(record[0x18], 4, 5));
+  ShowLayerSizes(record, texts);
 
   const std::uint32_t f = RecordF(record);
   texts.Text6 = Decimal(Bits(f, 2, 8));
   texts.Text7 = Decimal(Bits(f, 9, 15));
   texts.Text23 = Decimal(Bits(RecordG(record), 4, 9));
 
-  texts.Text14 = DataLocationText(ReadPointer24(image, LayerPointerPosition(LayoutIndex(record, 1))));
-  texts.Text12 = DataLocationText(ReadPointer24(image, LayerPointerPosition(LayoutIndex(record, 2))));
-  texts.Text25 = DataLocationText(ReadPointer24(image, LayerPointerPosition(LayoutIndex(record, 3))));
+  texts.Text14 = DataLocationText(LayoutPosition(image, record, 1));
+  texts.Text12 = DataLocationText(LayoutPosition(image, record, 2));
+  texts.Text25 = DataLocationText(LayoutPosition(image, record, 3));
 
   texts.Text39 = HexText(record[0x12]);
   texts.Text40 = HexText(record[0x13]);

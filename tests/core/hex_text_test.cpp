@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 #include "support/recording_message_boxes.h"
 
 namespace ombrivale {
@@ -14,6 +17,11 @@ struct HexCase {
   std::int32_t value;
   std::string cleaned;
 };
+
+// Test names show the text with anything but letters and digits as "_".
+void PrintTo(const HexCase& c, std::ostream* os) {
+  for (char ch : c.text) *os << (std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_');
+}
 
 class ParseHexStringValues : public ::testing::TestWithParam<HexCase> {};
 

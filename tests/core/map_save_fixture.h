@@ -1,7 +1,6 @@
 #pragma once
 
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "core/lzss.h"
 #include "core/map_properties.h"
 #include "core/map_saving.h"
+#include "support/image/image_on_disk.h"
 #include "support/image/synthetic_image.h"
 
 namespace ombrivale::testing {
@@ -16,7 +16,7 @@ namespace ombrivale::testing {
 // A map as map selection leaves it: map 5 with layer 1 of 32 x 32 cells,
 // layer 2 of 16 x 16 and layer 3 of 16 x 32, each in a block of its own with
 // room behind it, loaded into texts, selection fields and layer arrays.
-struct MapSaveFixture {
+struct MapSaveFixture : ImageOnDisk {
   static constexpr int kMap = 5;
   static constexpr int kIndex1 = 10, kIndex2 = 11, kIndex3 = 12;
   static constexpr ImagePosition kLayer1At = kLayerDataBlock + 0x1000;
@@ -40,9 +40,7 @@ struct MapSaveFixture {
     synthetic.PutLzssBlock(kLayer1At, Pattern(32 * 32, 1));
     synthetic.PutLzssBlock(kLayer2At, Pattern(16 * 16, 2));
     synthetic.PutLzssBlock(kLayer3At, Pattern(16 * 32, 3));
-    path = synthetic.WriteToTempFile();
-    before = synthetic.bytes();
-    if (!image.Open(path)) throw std::runtime_error("cannot open " + path);
+    WriteAndOpen(synthetic);
     Select();
   }
 
@@ -96,12 +94,7 @@ struct MapSaveFixture {
     return inputs;
   }
 
-  std::vector<std::uint8_t> OnDisk() const { return ReadWholeFile(path); }
-
   SyntheticImage synthetic;
-  std::string path;
-  std::vector<std::uint8_t> before;
-  ImageFile image;
   MapSelectionFields selection;
   MapPropertyTexts texts;
   MapPropertiesRecord record{};

@@ -5,6 +5,7 @@
 #include "core/dialogue_patch.h"
 #include "core/file_changes.h"
 #include "core/patch_flags.h"
+#include "support/image/image_on_disk.h"
 #include "support/image/synthetic_image.h"
 #include "support/recording_message_boxes.h"
 
@@ -12,18 +13,38 @@ namespace ombrivale {
 namespace {
 
 using testing::ExpectChangesOnlyIn;
-using testing::ReadWholeFile;
+using testing::ImageOnDisk;
 using testing::RecordingMessageBoxes;
 using testing::Slice;
 using testing::SyntheticImage;
 
-struct Opened {
-  explicit Opened(SyntheticImage& s) : path(s.WriteToTempFile()), before(s.bytes()) { image.Open(path); }
-  std::vector<std::uint8_t> OnDisk() const { return ReadWholeFile(path); }
-  std::string path;
-  std::vector<std::uint8_t> before;
-  ImageFile image;
+struct Opened : ImageOnDisk {
+  explicit Opened(SyntheticImage& s) { WriteAndOpen(s); }
 };
+
+// Runs `command` on the image of `s`, which asks one OK/Cancel question
+// and is answered with `answer`. After Cancel it reports so and the file is
+// as it was; after OK it is done. Returns the file as the command leaves it.
+std::vector<std::uint8_t> RunAnsweringItsQuestion(CommandOutcome (*command)(ImageFile&, MessageBoxes&),
+                                                  SyntheticImage& s, MessageAnswer answer) {
+  SCOPED_TRACE(answer == MessageAnswer::Ok ? "answered OK" : "answered Cancel");
+  Opened o(s);
+  RecordingMessageBoxes boxes;
+  boxes.AnswerNext(answer);
+  const CommandOutcome outcome = command(o.image, boxes);
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  if (!boxes.shown.empty()) {
+    EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::OkCancel);
+  }
+  const std::vector<std::uint8_t> after = o.OnDisk();
+  if (answer == MessageAnswer::Cancel) {
+    EXPECT_EQ(outcome, CommandOutcome::Cancelled);
+    EXPECT_EQ(after, o.before);
+  } else {
+    EXPECT_EQ(outcome, CommandOutcome::Done);
+  }
+  return after;
+}
 
 std::vector<std::uint8_t> Noise(std::size_t n) {
   std::vector<std::uint8_t> bytes(n);
@@ -54,18 +75,9 @@ TEST(ExpandRom, DataInTheExpansionAreaIsErasedOnlyAfterOk) {
   for (const MessageAnswer answer : {MessageAnswer::Cancel, MessageAnswer::Ok}) {
     SyntheticImage s(0x400200);
     s.Put(0x3FFFF0, {1});
-    Opened o(s);
-    RecordingMessageBoxes boxes;
-    boxes.AnswerNext(answer);
-    const CommandOutcome outcome = ExpandRom(o.image, boxes);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::OkCancel);
-    if (answer == MessageAnswer::Cancel) {
-      EXPECT_EQ(outcome, CommandOutcome::Cancelled);
-      EXPECT_EQ(o.OnDisk(), o.before);
-    } else {
-      EXPECT_EQ(outcome, CommandOutcome::Done);
-      EXPECT_EQ(o.OnDisk(), std::vector<std::uint8_t>(0x400200, 0));
+    const std::vector<std::uint8_t> after = RunAnsweringItsQuestion(ExpandRom, s, answer);
+    if (answer == MessageAnswer::Ok) {
+      EXPECT_EQ(after, std::vector<std::uint8_t>(0x400200, 0));
     }
   }
 }
@@ -159,18 +171,9 @@ TEST(DialoguePatch, OtherDataInTheTablesPlaceIsOverwrittenOnlyAfterOk) {
     SyntheticImage s(0x400200);
     PutDialogueTable(s);
     s.Put(0x3028FC, {0x99});  // the last byte of the table's place
-    Opened o(s);
-    RecordingMessageBoxes boxes;
-    boxes.AnswerNext(answer);
-    const CommandOutcome outcome = ApplyDialoguePatch(o.image, boxes);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::OkCancel);
-    if (answer == MessageAnswer::Cancel) {
-      EXPECT_EQ(outcome, CommandOutcome::Cancelled);
-      EXPECT_EQ(o.OnDisk(), o.before);
-    } else {
-      EXPECT_EQ(outcome, CommandOutcome::Done);
-      EXPECT_EQ(o.OnDisk()[0x3028FC], 0xCE);
+    const std::vector<std::uint8_t> after = RunAnsweringItsQuestion(ApplyDialoguePatch, s, answer);
+    if (answer == MessageAnswer::Ok) {
+      EXPECT_EQ(after.at(0x3028FC), 0xCE);
     }
   }
 }

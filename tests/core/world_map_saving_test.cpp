@@ -6,6 +6,7 @@
 
 #include "core/file_changes.h"
 #include "core/lzss.h"
+#include "support/image/image_on_disk.h"
 #include "support/image/synthetic_image.h"
 #include "support/recording_message_boxes.h"
 
@@ -13,29 +14,22 @@ namespace ombrivale {
 namespace {
 
 using testing::ExpectChangesOnlyIn;
-using testing::ReadWholeFile;
+using testing::ImageOnDisk;
 using testing::RecordingMessageBoxes;
 using testing::Slice;
 using testing::SyntheticImage;
 
 // An image with both world pointers set, opened from a file.
-struct WorldFixture {
+struct WorldFixture : ImageOnDisk {
   explicit WorldFixture(std::size_t size = 0x400200) : synthetic(size) {
     synthetic.Put(kWorldPointerTable, {0x11, 0x22, 0xD3});
     synthetic.Put(kWorldPointerTable + 18, {0x44, 0x55, 0xD6});
-    path = synthetic.WriteToTempFile();
-    before = synthetic.bytes();
-    image.Open(path);
+    WriteAndOpen(synthetic);
     for (int y = 0; y < 256; ++y)
       for (int x = 0; x < 256; ++x) tiles.at(x, y) = static_cast<std::uint8_t>((x / 16 + y / 16) % 5);
     block = EncodeWorldMap(tiles.cells);
   }
-  std::vector<std::uint8_t> OnDisk() const { return ReadWholeFile(path); }
-
   SyntheticImage synthetic;
-  std::string path;
-  std::vector<std::uint8_t> before;
-  ImageFile image;
   WorldTiles tiles;
   std::vector<std::uint8_t> block;
 };

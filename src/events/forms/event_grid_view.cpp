@@ -9,9 +9,6 @@ namespace ombrivale {
 
 namespace {
 
-// The nearest whole pixel of a non-negative twip position.
-int NearestPixel(long long twips) { return static_cast<int>((2 * twips + kTwipsPerPixel) / (2 * kTwipsPerPixel)); }
-
 constexpr Qt::ItemFlags kCellFlags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 constexpr Qt::Alignment kCellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 
@@ -32,7 +29,7 @@ std::vector<int> PixelSpans(const std::vector<int>& twips) {
   int edgePixel = 0;
   for (int span : twips) {
     edge += span > 0 ? span : 0;
-    const int next = NearestPixel(edge);
+    const int next = NearestPixel(static_cast<double>(edge));
     pixels.push_back(next - edgePixel);
     edgePixel = next;
   }

@@ -9,13 +9,13 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <cmath>
 #include <utility>
 
 #include "events/editor/event_script_editor.h"
 #include "events/forms/event_grid_view.h"
 #include "events/forms/event_script_window.h"
 #include "mainwindow/forms/form1.h"
+#include "platform/qt/menus.h"
 #include "platform/qt/twips.h"
 
 namespace ombrivale {
@@ -26,15 +26,12 @@ namespace {
 constexpr int kClientWidth = 8745;
 constexpr int kClientHeight = 3150;
 
-// The nearest pixel of a place or size in twips.
-int Pixels(int twips) { return static_cast<int>(std::lround(TwipsToPixels(twips))); }
-
 // A control of the client area at its design position (twips).
 template <class Widget, class... Args>
 Widget* Place(QWidget* client, const char* name, int left, int top, int width, int height, Args&&... args) {
   auto* widget = new Widget(std::forward<Args>(args)..., client);
   widget->setObjectName(QString::fromLatin1(name));
-  widget->setGeometry(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
+  widget->setGeometry(NearestPixel(left), NearestPixel(top), NearestPixel(width), NearestPixel(height));
   return widget;
 }
 
@@ -74,23 +71,20 @@ Form9::~Form9() {
 }
 
 void Form9::BuildMenus() {
-  File = menuBar()->addMenu(QStringLiteral("File"));
-  File->setObjectName(QStringLiteral("File"));
-  Save = new QAction(QStringLiteral("Save"), this);
-  Save->setObjectName(QStringLiteral("Save"));
-  File->addAction(Save);
+  File = AddMenu(*menuBar(), "File", "File");
+  Save = AddMenuItem(*File, this, "Save", "Save");
 }
 
 void Form9::BuildControls() {
   auto* client = new QWidget;
   client->setObjectName(QStringLiteral("Form9Client"));
-  client->setFixedSize(Pixels(kClientWidth), Pixels(kClientHeight));
+  client->setFixedSize(NearestPixel(kClientWidth), NearestPixel(kClientHeight));
   setCentralWidget(client);
 
   grid = new EventGridView(gridModel_, client);
   grid->setObjectName(QStringLiteral("grid"));
-  grid->setGeometry(Pixels(EventGrid::kLeft), Pixels(EventGrid::kTop), Pixels(EventGrid::kWidth),
-                    Pixels(EventGrid::kHeight));
+  grid->setGeometry(NearestPixel(EventGrid::kLeft), NearestPixel(EventGrid::kTop), NearestPixel(EventGrid::kWidth),
+                    NearestPixel(EventGrid::kHeight));
 
   Label1 = Place<QLabel>(client, "Label1", 7440, 360, 1215, 255, QStringLiteral("Event Offset"));
   Text3 = Place<QLineEdit>(client, "Text3", 7440, 720, 1215, 375);
@@ -242,12 +236,12 @@ void Form9::FocusEditor() { Text2->setFocus(Qt::OtherFocusReason); }
 
 void Form9::MoveEditor(int left, int top) {
   editorTwips_.moveTo(left, top);
-  Text2->move(Pixels(left), Pixels(top));
+  Text2->move(NearestPixel(left), NearestPixel(top));
 }
 
 void Form9::ResizeEditor(int width, int height) {
   editorTwips_.setSize(QSize(width, height));
-  Text2->resize(Pixels(width), Pixels(height));
+  Text2->resize(NearestPixel(width), NearestPixel(height));
 }
 
 void Form9::SetScriptPositionText(const std::string& decimalText) {

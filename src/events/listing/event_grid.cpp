@@ -64,50 +64,44 @@ bool EventGrid::SetRowHeight(int row, int twips) {
 }
 
 int EventGrid::ColWidth(int col) const {
-  if (col < 0 || col >= kColumnCount) return 0;
+  if (!HasCol(col)) return 0;
   return col_widths_[static_cast<std::size_t>(col)];
 }
 
 bool EventGrid::SetColWidth(int col, int twips) {
-  if (col < 0 || col >= kColumnCount) return false;
+  if (!HasCol(col)) return false;
   col_widths_[static_cast<std::size_t>(col)] = std::max(twips, 0);
   if (observer_) observer_->ColWidthChanged(col);
   return true;
 }
 
+void EventGrid::Change(int& field, int value, void (EventGridObserver::*changed)()) {
+  if (value == field) return;
+  field = value;
+  if (observer_) (observer_->*changed)();
+}
+
 bool EventGrid::SetRow(int row) {
   if (!HasRow(row)) return false;
-  if (row != row_) {
-    row_ = row;
-    if (observer_) observer_->CurrentCellChanged();
-  }
+  Change(row_, row, &EventGridObserver::CurrentCellChanged);
   return true;
 }
 
 bool EventGrid::SetCol(int col) {
-  if (col < 0 || col >= kColumnCount) return false;
-  if (col != col_) {
-    col_ = col;
-    if (observer_) observer_->CurrentCellChanged();
-  }
+  if (!HasCol(col)) return false;
+  Change(col_, col, &EventGridObserver::CurrentCellChanged);
   return true;
 }
 
 bool EventGrid::SetTopRow(int row) {
   if (row < kFixedRows || row >= Rows()) return false;
-  if (row != top_row_) {
-    top_row_ = row;
-    if (observer_) observer_->ScrollChanged();
-  }
+  Change(top_row_, row, &EventGridObserver::ScrollChanged);
   return true;
 }
 
 bool EventGrid::SetLeftCol(int col) {
-  if (col < 0 || col >= kColumnCount) return false;
-  if (col != left_col_) {
-    left_col_ = col;
-    if (observer_) observer_->ScrollChanged();
-  }
+  if (!HasCol(col)) return false;
+  Change(left_col_, col, &EventGridObserver::ScrollChanged);
   return true;
 }
 

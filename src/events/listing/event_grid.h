@@ -62,8 +62,9 @@ class EventGrid {
 
   int Rows() const { return static_cast<int>(rows_.size()); }
   int Cols() const { return kColumnCount; }
-  bool HasCell(int row, int col) const { return HasRow(row) && col >= 0 && col < kColumnCount; }
+  bool HasCell(int row, int col) const { return HasRow(row) && HasCol(col); }
   bool HasRow(int row) const { return row >= 0 && row < Rows(); }
+  bool HasCol(int col) const { return col >= 0 && col < kColumnCount; }
 
   const std::string& TextMatrix(int row, int col) const;
   bool SetTextMatrix(int row, int col, std::string text);
@@ -110,6 +111,9 @@ class EventGrid {
   };
 
   void KeepCurrentCellInside();
+  // Sets `field` to `value`; the observer hears of it through `changed`, and
+  // only when the value changes.
+  void Change(int& field, int value, void (EventGridObserver::*changed)());
 
   std::vector<GridRow> rows_;
   std::array<int, kColumnCount> col_widths_{};

@@ -22,6 +22,8 @@
 
 #include "mainwindow/forms/tool_icons.h"
 #include "objects/forms/object_hand_over.h"
+#include "platform/qt/menus.h"
+#include "platform/qt/option_buttons.h"
 #include "platform/qt/toolkit_colour.h"
 
 namespace ombrivale {
@@ -112,45 +114,33 @@ Form1::Form1(MessageBoxes& boxes, FileDialogs& commonDialog, QWidget* parent)
 Form1::~Form1() = default;
 
 void Form1::BuildMenus() {
-  QMenuBar* bar = menuBar();
-  auto menu = [bar](const char* name, const char* caption) {
-    QMenu* m = bar->addMenu(QString::fromLatin1(caption));
-    m->setObjectName(QString::fromLatin1(name));
-    return m;
-  };
-  auto item = [this](QMenu* m, const char* name, const char* caption) {
-    auto* action = new QAction(QString::fromLatin1(caption), this);
-    action->setObjectName(QString::fromLatin1(name));
-    m->addAction(action);
-    return action;
-  };
-
-  File = menu("File", "&File");
-  Open = item(File, "Open", "&Open");
-  Save = item(File, "Save", "&Save");
-  SaveAs = item(File, "SaveAs", "Save &As");
+  QMenuBar& bar = *menuBar();
+  File = AddMenu(bar, "File", "&File");
+  Open = AddMenuItem(*File, this, "Open", "&Open");
+  Save = AddMenuItem(*File, this, "Save", "&Save");
+  SaveAs = AddMenuItem(*File, this, "SaveAs", "Save &As");
   menuspace1 = File->addSeparator();
   menuspace1->setObjectName(QStringLiteral("menuspace1"));
-  Exit = item(File, "Exit", "E&xit");
+  Exit = AddMenuItem(*File, this, "Exit", "E&xit");
 
-  Mode = menu("Mode", "&Mode 7");
-  Verdance = item(Mode, "Verdance", "World of Verdance");
-  Cinder = item(Mode, "Cinder", "World of Cinder");
+  Mode = AddMenu(bar, "Mode", "&Mode 7");
+  Verdance = AddMenuItem(*Mode, this, "Verdance", "World of Verdance");
+  Cinder = AddMenuItem(*Mode, this, "Cinder", "World of Cinder");
 
-  Options = menu("Options", "&Options");
-  Clear = item(Options, "Clear", "Clear Map");
-  Copy = item(Options, "Copy", "Copy Tile Formations");
-  Paste = item(Options, "Paste", "Paste Tile Formation");
+  Options = AddMenu(bar, "Options", "&Options");
+  Clear = AddMenuItem(*Options, this, "Clear", "Clear Map");
+  Copy = AddMenuItem(*Options, this, "Copy", "Copy Tile Formations");
+  Paste = AddMenuItem(*Options, this, "Paste", "Paste Tile Formation");
 
-  Mem = menu("Mem", "&Memory Managment");
-  Memory_Mng = item(Mem, "Memory_Mng", "Memory Manager");
-  Expand = item(Mem, "Expand", "Expand Rom to 32mbit");
+  Mem = AddMenu(bar, "Mem", "&Memory Managment");
+  Memory_Mng = AddMenuItem(*Mem, this, "Memory_Mng", "Memory Manager");
+  Expand = AddMenuItem(*Mem, this, "Expand", "Expand Rom to 32mbit");
 
-  Patches = menu("Patches", "Apply Patches");
-  Dialogue_Patch = item(Patches, "Dialogue_Patch", "Dialogue Patch");
+  Patches = AddMenu(bar, "Patches", "Apply Patches");
+  Dialogue_Patch = AddMenuItem(*Patches, this, "Dialogue_Patch", "Dialogue Patch");
 
-  About = menu("About", "&About");
-  About1 = item(About, "About1", "&About");
+  About = AddMenu(bar, "About", "&About");
+  About1 = AddMenuItem(*About, this, "About1", "&About");
 }
 
 void Form1::BuildControls() {
@@ -515,17 +505,11 @@ void Form1::ConnectHandlers() {
   connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
   connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
 
-  // An option button's click handler runs when it becomes selected.
-  auto onSelected = [this](QAbstractButton* button, void (Form1::*handler)()) {
-    connect(button, &QAbstractButton::toggled, this, [this, handler](bool on) {
-      if (on) (this->*handler)();
-    });
-  };
-  onSelected(Option4, &Form1::Option4_Click);
-  onSelected(Option5, &Form1::Option5_Click);
-  onSelected(Option7, &Form1::Option7_Click);
-  onSelected(Option8, &Form1::Option8_Click);
-  onSelected(Option9, &Form1::Option9_Click);
+  ConnectOptionClick(Option4, this, &Form1::Option4_Click);
+  ConnectOptionClick(Option5, this, &Form1::Option5_Click);
+  ConnectOptionClick(Option7, this, &Form1::Option7_Click);
+  ConnectOptionClick(Option8, this, &Form1::Option8_Click);
+  ConnectOptionClick(Option9, this, &Form1::Option9_Click);
 
   // A check box's click handler runs whenever its value changes.
   connect(Check1, &QCheckBox::toggled, this, &Form1::Check1_Click);

@@ -9,6 +9,7 @@
 
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/forms/tile_chooser.h"
+#include "platform/qt/option_buttons.h"
 #include "platform/qt/pixel_canvas_widget.h"
 #include "platform/qt/screen_cursor.h"
 #include "platform/qt/twips.h"
@@ -18,13 +19,11 @@ namespace ombrivale {
 
 namespace {
 
-int Pixels(int twips) { return static_cast<int>(TwipsToPixels(twips)); }
-
 QRadioButton* LayerOption(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
                           int height) {
   auto* option = new QRadioButton(QString::fromLatin1(caption), parent);
   option->setObjectName(QString::fromLatin1(name));
-  option->setGeometry(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
+  option->setGeometry(DesignPixels(left), DesignPixels(top), DesignPixels(width), DesignPixels(height));
   return option;
 }
 
@@ -33,7 +32,7 @@ QRadioButton* LayerOption(QWidget* parent, const char* name, const char* caption
 Form2::Form2(TileChooserWindows& windows, QWidget* parent) : QWidget(parent, Qt::Tool), windows_(windows) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Layer"));
-  setFixedSize(Pixels(kClientWidth), Pixels(kClientHeight));
+  setFixedSize(DesignPixels(kClientWidth), DesignPixels(kClientHeight));
 
   Option1 = LayerOption(this, "Option1", "Layer 1", 0, 0, 975, 255);
   Option2 = LayerOption(this, "Option2", "Layer 2", 0, 240, 855, 255);
@@ -49,16 +48,9 @@ Form2::Form2(TileChooserWindows& windows, QWidget* parent) : QWidget(parent, Qt:
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(kDragInterval);
 
-  // An option's click handler runs when it becomes selected, by the user or
-  // by code.
-  auto onSelected = [this](QRadioButton* option, void (Form2::*handler)()) {
-    connect(option, &QAbstractButton::toggled, this, [this, handler](bool on) {
-      if (on) (this->*handler)();
-    });
-  };
-  onSelected(Option1, &Form2::Option1_Click);
-  onSelected(Option2, &Form2::Option2_Click);
-  onSelected(Option3, &Form2::Option3_Click);
+  ConnectOptionClick(Option1, this, &Form2::Option1_Click);
+  ConnectOptionClick(Option2, this, &Form2::Option2_Click);
+  ConnectOptionClick(Option3, this, &Form2::Option3_Click);
   connect(Timer1, &QTimer::timeout, this, &Form2::Timer1_Timer);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mainwindow/view/view_geometry.h"
+#include "mainwindow/view/world_map.h"
 
 namespace ombrivale {
 
@@ -26,7 +27,7 @@ void DrawMapGrid(PixelCanvas& picture1, float zoom) {
   DrawGridLines(picture1, view.cellsPerSide, view.cellPixels);
 }
 
-void DrawWorldGrid(PixelCanvas& picture1) { DrawGridLines(picture1, 32, 16); }
+void DrawWorldGrid(PixelCanvas& picture1) { DrawGridLines(picture1, kWorldViewChunks, kChunkPixels); }
 
 void DrawChooserGrid(PixelCanvas& chooserPicture) { DrawGridLines(chooserPicture, 16, 32); }
 

@@ -5,12 +5,12 @@
 #include "core/bit_string.h"
 #include "core/hex_text.h"
 #include "core/pointer24.h"
+#include "mainwindow/view/map_grid.h"
 
 namespace ombrivale {
 
 namespace {
 
-constexpr ToolkitColour kWhite = 0xFFFFFF;
 constexpr int kPaletteBytes = 512;
 constexpr int kChunkTableEntries = 1024;
 constexpr int kTileBytes = 32;
@@ -149,12 +149,7 @@ void DrawWorldMapView(const WorldMapState& state, int hScroll, int vScroll, bool
                      kChunkPixels * c, kChunkPixels * r);
     }
   }
-  if (!gridOn) return;
-  for (int k = 0; k <= kWorldViewChunks; ++k) {
-    const double at = kChunkPixels * k;
-    view.DrawLine(0, at, kWorldViewSide, at, kWhite);
-    view.DrawLine(at, 0, at, kWorldViewSide, kWhite);
-  }
+  if (gridOn) DrawWorldGrid(view);
 }
 
 void CopyChunkToPreview(const PixelCanvas& sheet, std::uint8_t chunk, PixelCanvas& preview) {

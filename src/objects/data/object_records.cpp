@@ -201,52 +201,53 @@ std::optional<ObjectRecord> EncodeEventTrigger(const ObjectInfoEntries& e, const
   return c.Result(r);
 }
 
-// Short entrance: bytes 0-1 position, 2-3 destination map, 4-5 destination.
-ObjectInfoDisplay DecodeShortEntrance(const ObjectRecord& r) {
+// Entrances: bytes 0-1 position, then from `mapByte` on the destination map
+// (two bytes) and the destination. A long entrance has its width (run) in
+// byte 2, before the map.
+constexpr std::size_t kShortEntranceMapByte = 2;
+constexpr std::size_t kLongEntranceMapByte = 3;
+
+ObjectInfoDisplay DecodeEntrance(const ObjectRecord& r, std::size_t mapByte) {
   ObjectInfoDisplay d;
   d.Text1 = Hex(r[0]);
   d.Text2 = Hex(r[1]);
-  d.Text4 = Hex(r[2] + 256 * r[3]);
-  d.Text7 = Hex(r[4]);
-  d.Text5 = Hex(r[5]);
+  d.Text4 = Hex(r[mapByte] + 256 * r[mapByte + 1]);
+  d.Text7 = Hex(r[mapByte + 2]);
+  d.Text5 = Hex(r[mapByte + 3]);
+  return d;
+}
+
+void EncodeEntrance(const ObjectInfoEntries& e, SaveChecks& c, std::size_t mapByte, ObjectRecord& r) {
+  r[0] = c.HexByte(e.Text1);
+  r[1] = c.HexByte(e.Text2);
+  const std::int32_t map = c.Hex(e.Text4);
+  r[mapByte] = static_cast<std::uint8_t>(map & 0xFF);
+  r[mapByte + 1] = static_cast<std::uint8_t>((map >> 8) & 0xFF);
+  r[mapByte + 2] = c.HexByte(e.Text7);
+  r[mapByte + 3] = c.HexByte(e.Text5);
+}
+
+ObjectInfoDisplay DecodeShortEntrance(const ObjectRecord& r) {
+  ObjectInfoDisplay d = DecodeEntrance(r, kShortEntranceMapByte);
   d.Text6 = "0";
   return d;
 }
 
 std::optional<ObjectRecord> EncodeShortEntrance(const ObjectInfoEntries& e, const ObjectRecord&, SaveChecks& c) {
   ObjectRecord r{};
-  r[0] = c.HexByte(e.Text1);
-  r[1] = c.HexByte(e.Text2);
-  const std::int32_t map = c.Hex(e.Text4);
-  r[2] = static_cast<std::uint8_t>(map & 0xFF);
-  r[3] = static_cast<std::uint8_t>((map >> 8) & 0xFF);
-  r[4] = c.HexByte(e.Text7);
-  r[5] = c.HexByte(e.Text5);
+  EncodeEntrance(e, c, kShortEntranceMapByte, r);
   return c.Result(r);
 }
 
-// Long entrance: bytes 0-1 position, 2 width (run), 3-4 destination map, 5-6
-// destination.
 ObjectInfoDisplay DecodeLongEntrance(const ObjectRecord& r) {
-  ObjectInfoDisplay d;
-  d.Text1 = Hex(r[0]);
-  d.Text2 = Hex(r[1]);
-  d.Text4 = Hex(r[3] + 256 * r[4]);
-  d.Text7 = Hex(r[5]);
-  d.Text5 = Hex(r[6]);
+  ObjectInfoDisplay d = DecodeEntrance(r, kLongEntranceMapByte);
   d.Text6 = Hex(r[2]);
   return d;
 }
 
 std::optional<ObjectRecord> EncodeLongEntrance(const ObjectInfoEntries& e, const ObjectRecord&, SaveChecks& c) {
   ObjectRecord r{};
-  r[0] = c.HexByte(e.Text1);
-  r[1] = c.HexByte(e.Text2);
-  const std::int32_t map = c.Hex(e.Text4);
-  r[3] = static_cast<std::uint8_t>(map & 0xFF);
-  r[4] = static_cast<std::uint8_t>((map >> 8) & 0xFF);
-  r[5] = c.HexByte(e.Text7);
-  r[6] = c.HexByte(e.Text5);
+  EncodeEntrance(e, c, kLongEntranceMapByte, r);
   r[2] = c.HexByte(e.Text6);
   return c.Result(r);
 }

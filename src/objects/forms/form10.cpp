@@ -18,6 +18,7 @@
 #include "core/hex_text.h"
 #include "objects/forms/object_hand_over.h"
 #include "objects/forms/object_info_saving.h"
+#include "platform/qt/menus.h"
 
 namespace ombrivale {
 
@@ -88,22 +89,11 @@ Form10::Form10(ObjectInfoLinks& links, QWidget* parent) : QMainWindow(parent), l
 Form10::~Form10() = default;
 
 void Form10::BuildMenus() {
-  QMenuBar* bar = menuBar();
-  auto menu = [bar](const char* name, const char* caption) {
-    QMenu* m = bar->addMenu(QString::fromLatin1(caption));
-    m->setObjectName(QString::fromLatin1(name));
-    return m;
-  };
-  auto item = [this](QMenu* m, const char* name, const char* caption) {
-    auto* action = new QAction(QString::fromLatin1(caption), this);
-    action->setObjectName(QString::fromLatin1(name));
-    m->addAction(action);
-    return action;
-  };
-  File = menu("File", "File");
-  Save = item(File, "Save", "Save");
-  Event = menu("Event", "Event");
-  Event_Editor = item(Event, "Event_Editor", "Event Editor");
+  QMenuBar& bar = *menuBar();
+  File = AddMenu(bar, "File", "File");
+  Save = AddMenuItem(*File, this, "Save", "Save");
+  Event = AddMenu(bar, "Event", "Event");
+  Event_Editor = AddMenuItem(*Event, this, "Event_Editor", "Event Editor");
 }
 
 void Form10::BuildControls() {

@@ -24,9 +24,6 @@ class QTabBar;
 
 namespace ombrivale {
 
-// A length of the window's design, in twips, as whole pixels.
-constexpr int DesignPixels(int twips) { return static_cast<int>(TwipsToPixels(twips)); }
-
 // The "Object Info" window: one object of the selected map at a time, one
 // kind per tab (1 "NPC's", 2 "Chests", 3 "Events", 4 "Entrances", 5 "Long
 // Entrances"). It keeps no object data of its own: the selected object

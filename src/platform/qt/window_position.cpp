@@ -1,15 +1,10 @@
 #include "platform/qt/window_position.h"
 
 #include <QWidget>
-#include <cmath>
 
 #include "platform/qt/twips.h"
 
 namespace ombrivale {
-
-namespace {
-int NearestPixel(double twips) { return static_cast<int>(std::lround(TwipsToPixels(twips))); }
-}  // namespace
 
 // A window's pos() is the position of its frame.
 double WindowLeft(const QWidget& window) { return PixelsToTwips(window.pos().x()); }

@@ -1,26 +1,20 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "core/message_boxes.h"
 #include "events/editor/event_editor_window.h"
+#include "events/editor/script_assembly.h"
 #include "events/listing/event_grid.h"
+#include "support/loaded_event_rows.h"
 
 namespace ombrivale::testing {
 
-// One grid row's four cells.
-using Cells = std::array<std::string, 4>;
-
-inline std::vector<Cells> RowsOf(const EventGrid& grid, int first, int last) {
-  std::vector<Cells> rows;
-  for (int r = first; r <= last; ++r)
-    rows.push_back({grid.TextMatrix(r, 0), grid.TextMatrix(r, 1), grid.TextMatrix(r, 2), grid.TextMatrix(r, 3)});
-  return rows;
-}
-inline std::vector<Cells> AllRows(const EventGrid& grid) { return RowsOf(grid, 1, grid.Rows() - 1); }
+using loaded::Head;
+using loaded::Operand;
+using loaded::Param;
 
 // Replaces rows 1 on of the grid by `rows`.
 inline void SetRows(EventGrid& grid, const std::vector<Cells>& rows) {
@@ -32,30 +26,20 @@ inline void SetRows(EventGrid& grid, const std::vector<Cells>& rows) {
   }
 }
 
-// Cells as the load leaves them: every cell of columns 0 to 2 with its
-// leading space.
-inline Cells Head(const std::string& opcode, const std::string& explanation = "") {
-  return {" " + opcode, " ", " ", explanation};
-}
-inline Cells Param(const std::string& value, const std::string& label = "") { return {"  ", " " + value, " ", label}; }
-inline Cells Operand(const std::string& value, const std::string& label = "") {
-  return {"  ", " ", " " + value, label};
-}
-// The grid's spare last row.
-inline Cells Spare() { return {" ", "", "", ""}; }
+// A grid's script as the assembly writes it: its outcome and the bytes of
+// its length.
+struct AssembledScript {
+  AssemblyOutcome outcome;
+  std::vector<std::uint8_t> bytes;
+  std::int32_t length = 0;
+};
 
-// CR LF made visible, for messages of failed comparisons.
-inline std::string Visible(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\r')
-      out += "<CR>";
-    else if (c == '\n')
-      out += "<LF>";
-    else
-      out += c;
-  }
-  return out;
+inline AssembledScript Assemble(const EventGrid& grid, MessageBoxes& boxes) {
+  ScriptArray out{};
+  AssembledScript a;
+  a.outcome = AssembleEventScript(grid, boxes, out, a.length);
+  a.bytes.assign(out.begin(), out.begin() + a.length);
+  return a;
 }
 
 // The window as the editing logic sees it: records what it is told.

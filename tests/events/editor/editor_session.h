@@ -54,12 +54,7 @@ class EditorSession : public ::testing::Test {
   const EditState& S() const { return editor->Fields().State; }
   std::vector<Cells> Rows(int first, int last) const { return RowsOf(grid, first, last); }
   bool EditorOver(int row, int col) const { return window.visible && grid.Row() == row && grid.Col() == col; }
-  std::vector<std::uint8_t> Assembled() {
-    ScriptArray bytes{};
-    std::int32_t length = 0;
-    AssembleEventScript(grid, boxes, bytes, length);
-    return std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + length);
-  }
+  std::vector<std::uint8_t> Assembled() { return Assemble(grid, boxes).bytes; }
 
   SyntheticImage synthetic;
   ImageFile image;

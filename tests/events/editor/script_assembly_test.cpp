@@ -8,39 +8,28 @@
 #include "editor_fixture.h"
 #include "events/editor/cell_normalizing.h"
 #include "events/editor/command_blocks.h"
+#include "support/image/image_on_disk.h"
 #include "support/image/synthetic_image.h"
 #include "support/recording_message_boxes.h"
 
 namespace ombrivale {
 namespace {
 
+using testing::Assemble;
+using testing::AssembledScript;
 using testing::Cells;
 using testing::FakeEditorWindow;
 using testing::Head;
+using testing::ImageOnDisk;
 using testing::Operand;
 using testing::Param;
-using testing::ReadWholeFile;
 using testing::RecordingMessageBoxes;
 using testing::SetRows;
 using testing::Spare;
 using testing::SyntheticImage;
 using Bytes = std::vector<std::uint8_t>;
 
-struct Assembled {
-  AssemblyOutcome outcome;
-  Bytes bytes;
-  std::int32_t length = 0;
-};
-
-Assembled Assemble(const EventGrid& grid, MessageBoxes& boxes) {
-  ScriptArray out{};
-  Assembled a;
-  a.outcome = AssembleEventScript(grid, boxes, out, a.length);
-  a.bytes.assign(out.begin(), out.begin() + a.length);
-  return a;
-}
-
-Assembled Assemble(const std::vector<Cells>& rows, RecordingMessageBoxes& boxes) {
+AssembledScript Assemble(const std::vector<Cells>& rows, RecordingMessageBoxes& boxes) {
   EventGrid grid;
   std::vector<Cells> withSpare = rows;
   withSpare.push_back(Spare());
@@ -114,7 +103,7 @@ TEST(AssembleEventScript, EncodesEachBlockByItsFamily) {
   };
   for (const Case& c : cases) {
     RecordingMessageBoxes boxes;
-    const Assembled a = Assemble(c.rows, boxes);
+    const AssembledScript a = Assemble(c.rows, boxes);
     EXPECT_TRUE(a.outcome.complete) << c.name;
     EXPECT_FALSE(a.outcome.cellReported) << c.name;
     EXPECT_EQ(a.bytes, c.bytes) << c.name;
@@ -145,7 +134,7 @@ TEST(AssembleEventScript, ReportsCellsThatCannotBeWritten) {
   };
   for (const Case& c : cases) {
     RecordingMessageBoxes boxes;
-    const Assembled a = Assemble(c.rows, boxes);
+    const AssembledScript a = Assemble(c.rows, boxes);
     EXPECT_TRUE(a.outcome.cellReported) << c.name;
     EXPECT_TRUE(a.outcome.complete) << c.name << ": the assembly goes on to the Return";
     EXPECT_EQ(boxes.Prompts(), c.prompts) << c.name;
@@ -154,7 +143,7 @@ TEST(AssembleEventScript, ReportsCellsThatCannotBeWritten) {
 
 TEST(AssembleEventScript, EndsWithNoLengthWhenTheRowsRunOutBeforeAReturn) {
   RecordingMessageBoxes boxes;
-  const Assembled a = Assemble({Head("35"), Param("7")}, boxes);
+  const AssembledScript a = Assemble({Head("35"), Param("7")}, boxes);
   EXPECT_FALSE(a.outcome.complete);
   EXPECT_EQ(a.length, 0);
   // The spare last row is blank: read as an opcode it is reported.
@@ -171,7 +160,7 @@ TEST(AssembleEventScript, StopsAtTheEndOfTheScriptArray) {
   rows.push_back(kReturn);
   SetRows(grid, rows);
   RecordingMessageBoxes boxes;
-  const Assembled a = Assemble(grid, boxes);
+  const AssembledScript a = Assemble(grid, boxes);
   EXPECT_TRUE(a.outcome.overflow);
   EXPECT_FALSE(a.outcome.complete);
   EXPECT_EQ(a.length, 0);
@@ -219,7 +208,7 @@ class RoundTripTest : public ::testing::Test {
 
 TEST_F(RoundTripTest, AListedScriptAssemblesToItsOwnBytes) {
   ASSERT_EQ(fields.scriptLength, static_cast<std::int32_t>(kEveryShape.size()));
-  const Assembled a = Assemble(grid, boxes);
+  const AssembledScript a = Assemble(grid, boxes);
   EXPECT_TRUE(a.outcome.complete);
   EXPECT_FALSE(a.outcome.cellReported);
   EXPECT_EQ(a.bytes, kEveryShape);
@@ -235,38 +224,33 @@ TEST_F(RoundTripTest, NormalisingEveryBlockKeepsTheBytes) {
         << "row " << row;
   }
   EXPECT_TRUE(boxes.shown.empty());
-  const Assembled a = Assemble(grid, boxes);
+  const AssembledScript a = Assemble(grid, boxes);
   EXPECT_EQ(a.bytes, kEveryShape);
   EXPECT_TRUE(boxes.shown.empty());
 }
 
 // Save, through the image file on disk.
-class SaveTest : public ::testing::Test {
+class SaveTest : public ::testing::Test, public ImageOnDisk {
  protected:
   static constexpr ImagePosition kAt = 0xA0200;
 
   void Load(const Bytes& script, bool bytesAfter = true) {
     synthetic.Put(kAt, script);
     if (bytesAfter) synthetic.Put(kAt + static_cast<ImagePosition>(script.size()), {0x11, 0x22});
-    path = synthetic.WriteToTempFile();
-    ASSERT_TRUE(image.Open(path));
+    WriteAndOpen(synthetic);
     load = LoadEventScript(std::to_string(kAt + 1), image, grid, fields);
-    before = ReadWholeFile(path);
   }
   ScriptSaveResult Save() {
     return SaveEventScript(grid, fields, load.scriptPosition, image, boxes, assembled, assembledLength);
   }
 
   SyntheticImage synthetic{0x100000};
-  std::string path;
-  ImageFile image;
   EventGrid grid;
   EventScriptFields fields;
   EventScriptLoad load;
   RecordingMessageBoxes boxes;
   ScriptArray assembled{};
   std::int32_t assembledLength = 0;
-  Bytes before;
 };
 
 TEST_F(SaveTest, AnUnchangedScriptIsWrittenBackInPlace) {
@@ -274,7 +258,7 @@ TEST_F(SaveTest, AnUnchangedScriptIsWrittenBackInPlace) {
   EXPECT_EQ(Save(), ScriptSaveResult::Written);
   EXPECT_EQ(assembledLength, 3);
   EXPECT_TRUE(boxes.shown.empty());
-  EXPECT_TRUE(testing::DifferingPositions(before, ReadWholeFile(path)).empty());
+  EXPECT_TRUE(testing::DifferingPositions(before, OnDisk()).empty());
   EXPECT_FALSE(image.HasUnflushedWrites());
 }
 
@@ -282,7 +266,7 @@ TEST_F(SaveTest, AnEditedScriptIsWrittenAndKept) {
   Load({0x35, 0x07, 0xFE});
   grid.SetTextMatrix(2, 1, " 09");
   EXPECT_EQ(Save(), ScriptSaveResult::Written);
-  const Bytes after = ReadWholeFile(path);
+  const Bytes after = OnDisk();
   EXPECT_EQ(testing::DifferingPositions(before, after), (std::vector<std::size_t>{kAt + 1}));
   EXPECT_EQ(after[kAt + 1], 0x09);
   EXPECT_EQ(fields.scriptBytes[1], 0x09);
@@ -299,7 +283,7 @@ TEST_F(SaveTest, ALongerScriptIsRefusedWithTheFileUnchanged) {
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].prompt, "Not Now");
   EXPECT_EQ(boxes.shown[0].title, std::nullopt);
-  EXPECT_TRUE(testing::DifferingPositions(before, ReadWholeFile(path)).empty());
+  EXPECT_TRUE(testing::DifferingPositions(before, OnDisk()).empty());
   EXPECT_EQ(fields.scriptBytes[0], 0x35);
 }
 
@@ -307,7 +291,7 @@ TEST_F(SaveTest, AShorterScriptLeavesTheOldBytesAfterIt) {
   Load({0x35, 0x07, 0x45, 0xFE});
   grid.RemoveItem(3);  // the 0x45 command
   EXPECT_EQ(Save(), ScriptSaveResult::Written);
-  const Bytes after = ReadWholeFile(path);
+  const Bytes after = OnDisk();
   EXPECT_EQ(testing::DifferingPositions(before, after), (std::vector<std::size_t>{kAt + 2}));
   EXPECT_EQ(after[kAt + 2], 0xFE);
   EXPECT_EQ(after[kAt + 3], 0xFE) << "the old last byte stays";
@@ -320,7 +304,7 @@ TEST_F(SaveTest, CellsThatCannotBeWrittenStopTheSave) {
   EXPECT_EQ(boxes.Prompts(), (std::vector<std::string>{"The word 12345 you've entered is larger than FFFF",
                                                        "Some cells of the script hold values that cannot be "
                                                        "written. Nothing was saved."}));
-  EXPECT_TRUE(testing::DifferingPositions(before, ReadWholeFile(path)).empty());
+  EXPECT_TRUE(testing::DifferingPositions(before, OnDisk()).empty());
 }
 
 TEST_F(SaveTest, AScriptWithoutItsReturnIsNotWritten) {
@@ -328,7 +312,7 @@ TEST_F(SaveTest, AScriptWithoutItsReturnIsNotWritten) {
   grid.RemoveItem(3);
   EXPECT_EQ(Save(), ScriptSaveResult::NotWritable);
   EXPECT_EQ(boxes.Prompts().back(), "The script has no Return command (FE) to end it. Nothing was saved.");
-  EXPECT_TRUE(testing::DifferingPositions(before, ReadWholeFile(path)).empty());
+  EXPECT_TRUE(testing::DifferingPositions(before, OnDisk()).empty());
 }
 
 TEST_F(SaveTest, NothingIsWrittenWithoutALoadedScript) {
@@ -346,7 +330,7 @@ TEST_F(SaveTest, AScriptAtTheImagesEndIsNotWrittenPastIt) {
   ASSERT_EQ(fields.scriptLength, 2);
   grid.SetTextMatrix(1, 0, " FE");
   EXPECT_EQ(Save(), ScriptSaveResult::Written);
-  EXPECT_EQ(ReadWholeFile(path).size(), before.size());
+  EXPECT_EQ(OnDisk().size(), before.size());
 }
 
 }  // namespace

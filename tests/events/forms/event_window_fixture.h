@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <array>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -17,29 +16,13 @@
 #include "events/forms/event_script_window.h"
 #include "events/forms/form9.h"
 #include "mainwindow/forms/form1_fixture.h"
+#include "support/loaded_event_rows.h"
 
 namespace ombrivale::testing {
 
-// One grid row's four cells.
-using Cells = std::array<std::string, 4>;
-
-inline std::vector<Cells> ModelRows(const EventGrid& grid, int first, int last) {
-  std::vector<Cells> rows;
-  for (int r = first; r <= last; ++r)
-    rows.push_back({grid.TextMatrix(r, 0), grid.TextMatrix(r, 1), grid.TextMatrix(r, 2), grid.TextMatrix(r, 3)});
-  return rows;
-}
-
-// Rows as the load leaves them: columns 0 to 2 with their leading space.
-inline Cells Head(const std::string& opcode, const std::string& explanation) {
-  return {" " + opcode, " ", " ", explanation};
-}
-inline Cells Param(const std::string& value, const std::string& label) { return {"  ", " " + value, " ", label}; }
-inline Cells Action(const std::string& code, const std::string& explanation) {
-  return {"  ", " " + code, " ", explanation};
-}
-// The extra row that the listing leaves below the last command.
-inline Cells SpareRow() { return {" ", "", "", ""}; }
+using loaded::Action;
+using loaded::Head;
+using loaded::Param;
 
 // The view shows every cell, height and width of its grid.
 inline void ExpectShowsModel(const EventGridView& view) {
@@ -119,7 +102,7 @@ class EventWindowTest : public Form1Test {
   Form9* Loaded() { return LoadedEventScriptWindow(*form); }
 
   std::vector<Cells> Listed(const Form9& window) const {
-    return ModelRows(window.GridModel(), 1, window.GridModel().Rows() - 1);
+    return AllRows(window.GridModel());
   }
 
   SyntheticImage image;

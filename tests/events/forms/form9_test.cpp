@@ -16,8 +16,8 @@ constexpr ImagePosition kOtherScriptAt = 0xA0300;
 // 0x35 and 0x3D with one parameter each, then Return.
 const std::vector<Cells> kTwoCommandListing = {
     Head("35", "Unknown"),       Param("7", "Unknown"), Head("3D", "Create Object"), Param("C", "Object Number"),
-    Head("FE", "Return"),        SpareRow()};
-const std::vector<Cells> kRefreshListing = {Head("45", "Refresh Objects"), Head("FE", "Return"), SpareRow()};
+    Head("FE", "Return"),        Spare()};
+const std::vector<Cells> kRefreshListing = {Head("45", "Refresh Objects"), Head("FE", "Return"), Spare()};
 
 class Form9Test : public EventWindowTest {
  protected:
@@ -89,7 +89,7 @@ TEST_F(Form9Test, ActionCodesOfAQueueGoToTheNotesField) {
                                                 Param("3", "Number of Bytes in Queue (includes end command)"),
                                                 Action("80", "Move Character Up 1 Tile"),
                                                 Action("81", "Move Character Right 1 Tile"),
-                                                Action("FF", "End Queue"), Head("FE", "Return"), SpareRow()}));
+                                                Action("FF", "End Queue"), Head("FE", "Return"), Spare()}));
 }
 
 TEST_F(Form9Test, OpeningAgainDropsTheOldWindowAndItsUnsavedEdits) {
@@ -117,13 +117,8 @@ TEST_F(Form9Test, OpeningAgainDropsTheOldWindowAndItsUnsavedEdits) {
 
 TEST_F(Form9Test, TheObjectInfoWindowsEventEditorOpensTheWindow) {
   OpenImage();
-  EditorState& s = state();
-  ObjectInfoWindow objectInfo(ObjectInfoLinks{form->Text38, form->Text34, form->Text33, form->Text32,
-                                              form->Text31, form->Text30, form->Text29, form->Text28,
-                                              form->Text27, form->Text19, form->Text35, form->Text36,
-                                              form->Text20, s.Image, s.Objects, boxes, [] { return 1; }});
-  Form10& form10 = objectInfo.Load();
-  form10.SetEventEditorOpener([this] { OpenEventScriptWindow(*form); });
+  // The main window's own "Object Info" window, with the opener it sets.
+  Form10& form10 = form->ObjectInfo().Load();
   form->Text36->setText(QString::number(kOtherScriptAt + 1));
   form10.SelectTab(1);
   form10.Event_Editor->trigger();
@@ -172,7 +167,7 @@ TEST_F(Form9Test, AnEmptyOffsetFieldIsReportedAndListsFromOffsetZero) {
   EXPECT_EQ(boxes.shown[0].title, std::optional<std::string>("I Pity The Fool"));
   EXPECT_EQ(form->Text36->text(), QStringLiteral("1"));
   ASSERT_NE(Loaded(), nullptr);
-  EXPECT_EQ(Listed(*Loaded()), (std::vector<Cells>{Head("FE", "Return"), SpareRow()}));
+  EXPECT_EQ(Listed(*Loaded()), (std::vector<Cells>{Head("FE", "Return"), Spare()}));
   EXPECT_EQ(Loaded()->Text3->text(), QStringLiteral("0"));
 }
 
@@ -207,7 +202,7 @@ TEST_F(Form9Test, WithoutAScriptToReadTheWindowOpensEmptyAndSaysWhy) {
     // Headings and the two rows of the design, nothing listed.
     EXPECT_EQ(window.GridModel().Rows(), 2);
     EXPECT_EQ(window.GridModel().TextMatrix(0, 0), "Primary\r\nCommands");
-    EXPECT_EQ(ModelRows(window.GridModel(), 1, 1)[0], (Cells{"", "", "", ""}));
+    EXPECT_EQ(RowsOf(window.GridModel(), 1, 1)[0], (Cells{"", "", "", ""}));
     ExpectShowsModel(*window.grid);
     EXPECT_EQ(window.Fields().scriptLength, 0);
     EXPECT_TRUE(notes.empty());
@@ -222,7 +217,7 @@ TEST_F(Form9Test, AScriptCutOffByTheImageEndIsListedAsFarAsItGoesAndReported) {
   EXPECT_EQ(boxes.Prompts(), std::vector<std::string>{"The image ends before the event script's closing FE byte; "
                                                       "the listing stops at the end of the image."});
   EXPECT_EQ(Listed(window),
-            (std::vector<Cells>{Head("45", "Refresh Objects"), Head("35", "Unknown"), Param("7", "Unknown"), SpareRow()}));
+            (std::vector<Cells>{Head("45", "Refresh Objects"), Head("35", "Unknown"), Param("7", "Unknown"), Spare()}));
   EXPECT_EQ(window.Fields().scriptLength, 3);
   EXPECT_EQ(window.Text3->text(), QStringLiteral("FFFFD"));
 }
@@ -235,7 +230,7 @@ TEST_F(Form9Test, AScriptWithNoReturnWithinTheScriptArraysIsListedAsFarAsTheyGo)
             std::vector<std::string>{"The event script does not end within 10001 bytes; the listing stops there."});
   EXPECT_EQ(window.Fields().scriptLength, kScriptArraySize);
   EXPECT_EQ(window.GridModel().Rows(), kScriptArraySize + 2);
-  EXPECT_EQ(ModelRows(window.GridModel(), kScriptArraySize, kScriptArraySize)[0], Head("45", "Refresh Objects"));
+  EXPECT_EQ(RowsOf(window.GridModel(), kScriptArraySize, kScriptArraySize)[0], Head("45", "Refresh Objects"));
   ExpectShowsModel(*window.grid);
 }
 

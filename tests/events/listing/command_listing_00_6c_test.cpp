@@ -12,27 +12,14 @@ namespace {
 
 using testing::Action;
 using testing::Cells;
+using testing::ExpectLeftToNextDecoder;
+using testing::ExpectListing;
 using testing::Head;
+using testing::ListingCase;
 using testing::ListingFixture;
 using testing::Operand;
 using testing::Param;
 using testing::SyntheticImage;
-
-struct ListingCase {
-  const char* name;
-  std::vector<std::uint8_t> bytes;
-  std::vector<Cells> rows;
-  std::int32_t lastByte;  // pos after the call
-};
-
-void ExpectListing(const ListingCase& c) {
-  ListingFixture fixture;
-  fixture.SetScript(c.bytes);
-  fixture.ListOne();
-  EXPECT_EQ(fixture.Listed(), c.rows) << c.name;
-  EXPECT_EQ(fixture.listing.pos, c.lastByte) << c.name;
-  EXPECT_TRUE(fixture.EndsWithSpareRow()) << c.name;
-}
 
 TEST(DecodeEventCommand00To6C, ListsEachCommandAsItsRows) {
   const std::string scrollX = "X Scroll (0-7F = Left, 80-FF = Right)";
@@ -118,18 +105,8 @@ TEST(DecodeEventCommand00To6C, QueueCountOf0x80CountsAHundredAndTwentyEightBytes
 }
 
 TEST(DecodeEventCommand00To6C, LeavesOtherOpcodesToTheNextDecoder) {
-  for (std::uint8_t op : {0x66, 0x69, 0x6D, 0x70, 0xB6, 0xC0, 0xFE, 0xFF}) {
-    ListingFixture fixture;
-    fixture.SetScript({op, 1, 2, 3});
-    fixture.listing.pos = 0;
-    fixture.listing.gridRow = 1;
-    DecodeEventCommand00To6C(fixture.listing);
-    EXPECT_TRUE(fixture.listing.notHandled) << std::hex << int{op};
-    EXPECT_EQ(fixture.listing.pos, 0);
-    EXPECT_EQ(fixture.listing.gridRow, 1);
-    EXPECT_EQ(fixture.grid.Rows(), 2);
-    EXPECT_EQ(fixture.grid.TextMatrix(1, 0), "");
-  }
+  for (std::uint8_t op : {0x66, 0x69, 0x6D, 0x70, 0xB6, 0xC0, 0xFE, 0xFF})
+    ExpectLeftToNextDecoder(DecodeEventCommand00To6C, op);
 }
 
 TEST(DecodeEventCommand00To6C, PutsTheActionCodesIntoTheNotesField) {

@@ -10,16 +10,12 @@ namespace ombrivale {
 namespace {
 
 using testing::Cells;
+using testing::ExpectLeftToNextDecoder;
+using testing::ExpectListing;
 using testing::Head;
+using testing::ListingCase;
 using testing::ListingFixture;
 using testing::Param;
-
-struct ListingCase {
-  const char* name;
-  std::vector<std::uint8_t> bytes;
-  std::vector<Cells> rows;
-  std::int32_t lastByte;
-};
 
 TEST(DecodeEventCommand70ToBF, ListsEachCommandAsItsRows) {
   const ListingCase cases[] = {
@@ -57,14 +53,7 @@ TEST(DecodeEventCommand70ToBF, ListsEachCommandAsItsRows) {
         Param("A0210", "Offset")},
        3},
   };
-  for (const ListingCase& c : cases) {
-    ListingFixture fixture;
-    fixture.SetScript(c.bytes);
-    fixture.ListOne();
-    EXPECT_EQ(fixture.Listed(), c.rows) << c.name;
-    EXPECT_EQ(fixture.listing.pos, c.lastByte) << c.name;
-    EXPECT_TRUE(fixture.EndsWithSpareRow()) << c.name;
-  }
+  for (const ListingCase& c : cases) ExpectListing(c);
 }
 
 const char* const kMapLabels[] = {"New Map Data X Position", "New Map Data Y Position", "New Map Data Width",
@@ -176,16 +165,8 @@ TEST(DecodeEventCommand70ToBF, TallListsAreCutToTheHighestRow) {
 }
 
 TEST(DecodeEventCommand70ToBF, LeavesOtherOpcodesToTheNextDecoder) {
-  for (std::uint8_t op : {0x76, 0x83, 0x9E, 0x9F, 0xA3, 0xA4, 0xA5, 0x35, 0x6D, 0xC0, 0xFE}) {
-    ListingFixture fixture;
-    fixture.SetScript({op, 1, 2, 3});
-    fixture.listing.gridRow = 1;
-    DecodeEventCommand70ToBF(fixture.listing);
-    EXPECT_TRUE(fixture.listing.notHandled) << std::hex << int{op};
-    EXPECT_EQ(fixture.listing.pos, 0);
-    EXPECT_EQ(fixture.listing.gridRow, 1);
-    EXPECT_EQ(fixture.grid.Rows(), 2);
-  }
+  for (std::uint8_t op : {0x76, 0x83, 0x9E, 0x9F, 0xA3, 0xA4, 0xA5, 0x35, 0x6D, 0xC0, 0xFE})
+    ExpectLeftToNextDecoder(DecodeEventCommand70ToBF, op);
 }
 
 }  // namespace

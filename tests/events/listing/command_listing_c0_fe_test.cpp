@@ -10,16 +10,11 @@ namespace ombrivale {
 namespace {
 
 using testing::Cells;
+using testing::ExpectListing;
 using testing::Head;
+using testing::ListingCase;
 using testing::ListingFixture;
 using testing::Param;
-
-struct ListingCase {
-  const char* name;
-  std::vector<std::uint8_t> bytes;
-  std::vector<Cells> rows;
-  std::int32_t lastByte;
-};
 
 std::vector<Cells> ConditionalRows(const std::string& opcode, const std::string& explanation, int words) {
   std::vector<Cells> rows = {Head(opcode, explanation)};
@@ -91,14 +86,7 @@ TEST(DecodeEventCommandC0ToFE, ListsEachCommandAsItsRows) {
       {"uncoded below C0", {0x66, 0x01}, {Head("66", "Uncoded")}, 0},
       {"uncoded 9F", {0x9F, 0x01}, {Head("9F", "Uncoded")}, 0},
   };
-  for (const ListingCase& c : cases) {
-    ListingFixture fixture;
-    fixture.SetScript(c.bytes);
-    fixture.ListOne();
-    EXPECT_EQ(fixture.Listed(), c.rows) << c.name;
-    EXPECT_EQ(fixture.listing.pos, c.lastByte) << c.name;
-    EXPECT_TRUE(fixture.EndsWithSpareRow()) << c.name;
-  }
+  for (const ListingCase& c : cases) ExpectListing(c);
 }
 
 TEST(DecodeEventCommandC0ToFE, ListsAnyOpcodeHandedToItAndLeavesTheFlagAlone) {

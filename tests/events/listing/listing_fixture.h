@@ -1,6 +1,7 @@
 #pragma once
 
-#include <array>
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <ostream>
@@ -12,19 +13,10 @@
 #include "events/listing/command_listing.h"
 #include "events/listing/event_command_set.h"
 #include "events/listing/event_grid.h"
+#include "support/event_grid_rows.h"
 #include "support/image/synthetic_image.h"
 
 namespace ombrivale::testing {
-
-// One grid row's four cells.
-using Cells = std::array<std::string, 4>;
-
-inline std::vector<Cells> RowsOf(const EventGrid& grid, int first, int last) {
-  std::vector<Cells> rows;
-  for (int r = first; r <= last; ++r)
-    rows.push_back({grid.TextMatrix(r, 0), grid.TextMatrix(r, 1), grid.TextMatrix(r, 2), grid.TextMatrix(r, 3)});
-  return rows;
-}
 
 // Rows written by the decoders keep " " in column 0 of every row but the head.
 inline Cells Head(const std::string& opcode, const std::string& explanation) { return {opcode, "", "", explanation}; }
@@ -33,19 +25,6 @@ inline Cells Operand(const std::string& value, const std::string& label) { retur
 inline Cells Action(const std::string& code, const std::string& explanation) { return {" ", code, "", explanation}; }
 
 inline std::string HexOf(int value) { return HexText(value); }
-
-inline std::string Visible(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\r')
-      out += "<CR>";
-    else if (c == '\n')
-      out += "<LF>";
-    else
-      out += c;
-  }
-  return out;
-}
 
 // A fresh grid and script array, listed the way the load's first pass does,
 // with the image (possibly empty) that the dialogue texts come from.
@@ -72,8 +51,7 @@ class ListingFixture {
   // The grid's last row is the spare row: " " in column 0, nothing else.
   bool EndsWithSpareRow() const {
     const int last = grid.Rows() - 1;
-    return last == listing.gridRow + 1 && grid.TextMatrix(last, 0) == " " && grid.TextMatrix(last, 1).empty() &&
-           grid.TextMatrix(last, 2).empty() && grid.TextMatrix(last, 3).empty();
+    return last == listing.gridRow + 1 && RowsOf(grid, last, last)[0] == Spare();
   }
 
   EventGrid grid;
@@ -82,5 +60,38 @@ class ListingFixture {
   ScriptListing listing;
   std::vector<std::string> notes;
 };
+
+// A command's bytes, the rows its listing gives and where it leaves pos.
+struct ListingCase {
+  const char* name;
+  std::vector<std::uint8_t> bytes;
+  std::vector<Cells> rows;
+  std::int32_t lastByte;  // pos after the call
+};
+
+// Lists the case's command alone, as the load does, and checks its rows,
+// the last byte and the spare row below.
+inline void ExpectListing(const ListingCase& c) {
+  ListingFixture fixture;
+  fixture.SetScript(c.bytes);
+  fixture.ListOne();
+  EXPECT_EQ(fixture.Listed(), c.rows) << c.name;
+  EXPECT_EQ(fixture.listing.pos, c.lastByte) << c.name;
+  EXPECT_TRUE(fixture.EndsWithSpareRow()) << c.name;
+}
+
+// `decode` leaves opcode `op` to the next decoder: it sets notHandled and
+// changes neither pos, the row nor the grid.
+inline void ExpectLeftToNextDecoder(void (*decode)(ScriptListing&), std::uint8_t op) {
+  ListingFixture fixture;
+  fixture.SetScript({op, 1, 2, 3});
+  fixture.listing.gridRow = 1;
+  decode(fixture.listing);
+  EXPECT_TRUE(fixture.listing.notHandled) << std::hex << int{op};
+  EXPECT_EQ(fixture.listing.pos, 0) << std::hex << int{op};
+  EXPECT_EQ(fixture.listing.gridRow, 1) << std::hex << int{op};
+  EXPECT_EQ(fixture.grid.Rows(), 2) << std::hex << int{op};
+  EXPECT_EQ(fixture.grid.TextMatrix(1, 0), "") << std::hex << int{op};
+}
 
 }  // namespace ombrivale::testing

@@ -6,22 +6,22 @@
 #include <vector>
 
 #include "events/listing/dialogue_text.h"
-#include "listing_fixture.h"
+#include "support/image/synthetic_image.h"
+#include "support/loaded_event_rows.h"
 
 namespace ombrivale {
 namespace {
 
 using testing::Cells;
+using testing::loaded::Action;
+using testing::loaded::Head;
+using testing::loaded::Operand;
+using testing::loaded::Param;
 using testing::RowsOf;
+using testing::Spare;
 using testing::SyntheticImage;
 
 constexpr ImagePosition kScriptAt = 0xA0200;
-
-// Rows after the load: every cell of columns 0 to 2 has its leading space.
-Cells Head(const std::string& opcode, const std::string& explanation) { return {" " + opcode, " ", " ", explanation}; }
-Cells Param(const std::string& value, const std::string& label) { return {"  ", " " + value, " ", label}; }
-Cells Action(const std::string& code, const std::string& explanation) { return {"  ", " " + code, " ", explanation}; }
-Cells Operand(const std::string& value, const std::string& label) { return {"  ", " ", " " + value, label}; }
 
 std::string FieldOf(ImagePosition position) { return std::to_string(position + 1); }
 
@@ -37,7 +37,7 @@ class LoadEventScriptTest : public ::testing::Test {
   std::vector<Cells> Listed(const EventScriptLoad& load) const { return RowsOf(grid, 1, load.lastRow); }
   bool EndsWithSpareRow(const EventScriptLoad& load) const {
     return grid.Rows() == load.lastRow + 2 &&
-           RowsOf(grid, load.lastRow + 1, load.lastRow + 1)[0] == Cells{" ", "", "", ""};
+           RowsOf(grid, load.lastRow + 1, load.lastRow + 1)[0] == Spare();
   }
 
   SyntheticImage synthetic;
