@@ -4,42 +4,20 @@
 #include <vector>
 
 #include "core/image_file.h"
+#include "core/lzss.h"
 #include "mainwindow/view/world_map.h"
 #include "support/image/synthetic_image.h"
 
 namespace ombrivale {
 namespace {
 
-// A world map block of all 65,536 chunk numbers: a first row of 256
-// literals, then 34-byte copies from 257 bytes back, so that every row
-// repeats the one above it moved on by one chunk.
+// A world of 65,536 chunk numbers: a first row of varied chunks, then every
+// row repeats the one above it moved on by one chunk.
 std::vector<std::uint8_t> FullWorldMapBlock() {
-  std::vector<std::uint8_t> out(2, 0);
-  std::size_t flagAt = 0;
-  int items = 0;
-  auto startItem = [&] {
-    if (items % 8 == 0) {
-      flagAt = out.size();
-      out.push_back(0);
-    }
-  };
-  int o = 0;
-  for (; o < 256; ++o) {
-    startItem();
-    out[flagAt] = static_cast<std::uint8_t>(out[flagAt] | (1u << (items % 8)));
-    out.push_back(static_cast<std::uint8_t>(o * 37 + 11));
-    ++items;
-  }
-  for (; o < 65536; o += 34) {
-    startItem();
-    const int a = (o - 257 + 0x7DE) & 0x7FF;
-    out.push_back(static_cast<std::uint8_t>(a & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(((34 - 3) << 3) | (a >> 8)));
-    ++items;
-  }
-  out[0] = static_cast<std::uint8_t>(out.size() & 0xFF);
-  out[1] = static_cast<std::uint8_t>(out.size() >> 8);
-  return out;
+  std::vector<std::uint8_t> chunks(65536);
+  for (std::size_t o = 0; o < chunks.size(); ++o)
+    chunks[o] = o < 256 ? static_cast<std::uint8_t>(o * 37 + 11) : chunks[o - 257];
+  return EncodeWorldMap(chunks);
 }
 
 // An image holding the first world: pointers, map block, graphics, palette.

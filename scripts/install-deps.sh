@@ -3,10 +3,10 @@
 # need, if any of them is missing. Runs apt-get through sudo when not root.
 set -eu
 
-packages="build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev"
+packages="build-essential cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev"
 if [ "${1:-}" = "--ci" ]; then
-  # Fuzzing and sanitizer runs need clang and its runtimes; screenshots need Xvfb.
-  packages="$packages clang libclang-rt-dev xvfb xauth"
+  # The fuzz targets are built with clang and its libFuzzer runtime.
+  packages="$packages clang libclang-rt-dev"
 fi
 
 missing=""

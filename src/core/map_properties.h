@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/animated_tiles.h"
 #include "core/image_file.h"
 
 namespace ombrivale {
@@ -62,7 +63,7 @@ struct MapSelectionFields {
   std::int32_t Layer1DataIndex = 0, Layer2DataIndex = 0;
   std::string Props0ABits;  // byte 0x0A bits 7..4, e.g. "1111"
   std::string Props1BBits;  // byte 0x1B bits 7..5
-  std::array<std::int32_t, 257> AnimTilePos{};
+  AnimTilePositions AnimTilePos{};
   bool Layer3Enabled = false;
   std::uint8_t Layer3Priority = 0;
 };

@@ -17,6 +17,7 @@ namespace ombrivale {
 
 // A map whose Text25 is kNoLayer3Location (core/map_properties.h) has its
 // layer 3 saved as 16 x 16 at 0x19D3B0 whatever its size fields hold.
+
 // Highest data location whose offset from 0x19D3B0 fits a pointer entry.
 constexpr std::int64_t kLastLayerLocation = std::int64_t{kLayerDataBlock} + 0xFFFFFF;
 

@@ -1,9 +1,11 @@
 #include "core/pointer24.h"
 
+#include "core/wide_position.h"
+
 namespace ombrivale {
 
 std::int32_t ReadPointer24(const ImageFile& image, ImagePosition position) {
-  return image.ReadByte(position) + 256 * image.ReadByte(position + 1) + 65536 * image.ReadByte(position + 2);
+  return ReadPointer24Wide(image, position);
 }
 
 bool WritePointer24(ImageFile& image, std::int32_t value, ImagePosition position) {

@@ -19,16 +19,11 @@ constexpr Pixel Bgr555ToPixel(std::uint16_t word) {
   const Pixel blue = ((word >> 10) & 0x1Fu) * 8u;
   return (red << 16) | (green << 8) | blue;
 }
-constexpr ToolkitColour Bgr555ToToolkitColour(std::uint16_t word) {
-  const ToolkitColour red = (word & 0x1Fu) * 8u;
-  const ToolkitColour green = ((word >> 5) & 0x1Fu) * 8u;
-  const ToolkitColour blue = ((word >> 10) & 0x1Fu) * 8u;
-  return (blue << 16) | (green << 8) | red;
-}
 // 0x00BBGGRR <-> 0x00RRGGBB (the same swap both ways).
 constexpr std::uint32_t SwapRedBlue(std::uint32_t colour) {
   return ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
 }
+constexpr ToolkitColour Bgr555ToToolkitColour(std::uint16_t word) { return SwapRedBlue(Bgr555ToPixel(word)); }
 
 // Colour indexes of an 8x8 tile, index 8y + x.
 using TileIndexes = std::array<std::uint8_t, 64>;

@@ -2,6 +2,7 @@
 
 #include "core/hex_text.h"
 #include "core/lzss.h"
+#include "core/pointer24.h"
 
 namespace ombrivale {
 
@@ -52,11 +53,9 @@ void SaveWorldMap(ImageFile& image, MessageBoxes& boxes, const WorldMapBlock& bl
 }
 
 void WriteWorldMapPointer(ImageFile& image, ImagePosition position, int world) {
-  const std::int32_t offset = position - kCopierHeaderSize;
-  const std::uint8_t bytes[3] = {static_cast<std::uint8_t>(offset & 0xFF),
-                                 static_cast<std::uint8_t>((offset >> 8) & 0xFF),
-                                 static_cast<std::uint8_t>(((offset >> 16) + 0xC0) & 0xFF)};
-  image.WriteBlock(WorldMapPointerPosition(world), bytes);
+  // Low, middle and bank byte; the bank is the offset's third byte + 0xC0.
+  constexpr std::int32_t kHiRomBanks = 0xC00000;
+  WritePointer24(image, position - kCopierHeaderSize + kHiRomBanks, WorldMapPointerPosition(world));
 }
 
 std::optional<WorldMapBlock> PrepareShownWorldMapSave(const ImageFile& image, MessageBoxes& boxes,

@@ -17,6 +17,7 @@ TEST(Pointer24, ReadsLowByteFirst) {
   ASSERT_TRUE(image.Open(synthetic.WriteToTempFile()));
   EXPECT_EQ(ReadPointer24(image, 3), 0x302010);
   EXPECT_EQ(ReadPointer24(image, 14), 0);  // partly past the end reads zeros
+  EXPECT_EQ(ReadPointer24(image, 0x7FFFFFFF), 0);  // its last two bytes lie beyond any position
 }
 
 TEST(Pointer24, WritesOnlyTheLowThreeBytes) {

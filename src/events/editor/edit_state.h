@@ -31,8 +31,6 @@ struct EditState {
 
   // The entry of a new command or queue is going on.
   bool EntryGoingOn() const { return BlockRowCount > 0 || ActionsLeft > 0 || OperandsLeft > 0; }
-  // A rejected cell waits to be typed again.
-  bool ReEntryWaiting() const { return ValidationFailed != 0 || IndexedValidationFailed != 0; }
 
   // What a click clears: everything of an entry (not the re-entry marks).
   void ClearEntry() {

@@ -12,6 +12,8 @@ namespace ombrivale {
 
 namespace {
 constexpr std::uint8_t kEndQueueAction = 0xFF;
+constexpr const char* kQueueFullPrompt =
+    "This action queue is full: a queue holds at most 80 (hex) bytes, its End Queue included, so it ends here.";
 }
 
 void EventScriptEditor::MoveEditorToTertiaryCell() {
@@ -57,8 +59,16 @@ void EventScriptEditor::ActionStep() {
   } else {
     // A code above 0xFF is taken as its low byte throughout.
     const std::uint8_t code = static_cast<std::uint8_t>(ParseHexCopy(EditorText(), boxes_).value & 0xFF);
-    script_.scriptWork[2] = code;
     const ActionCodeEntry& action = ActionCodeTable(code);
+    if (queueBytes_ + 1 + ActionOperandBytes(action.shape) + 1 > kLargestQueueByteCount) {
+      // No count byte could tell the queue's length: its End Queue goes into
+      // the row prepared for this action instead.
+      boxes_.Inform(kQueueFullPrompt, std::nullopt);
+      s.ActionsLeft = 0;
+      FinishQueueEntry();
+      return;
+    }
+    script_.scriptWork[2] = code;
     const int operandRows = ActionOperandRows(action.shape);
     if (operandRows > 0) {
       f_.EditRow += 1;

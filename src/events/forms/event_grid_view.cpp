@@ -70,13 +70,13 @@ EventGridView::EventGridView(EventGrid& model, QWidget* parent) : QTableWidget(p
 
   connect(this, &QTableWidget::cellPressed, this, [this](int row, int col) {
     if (applying_) return;
-    model_.SetRow(row + 1);
+    model_.SetRow(row + EventGrid::kFixedRows);
     model_.SetCol(col);
   });
   connect(this, &QTableWidget::cellClicked, this, &EventGridView::CellClicked);
   connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
     if (applying_ || row < 0 || col < 0) return;
-    model_.SetRow(row + 1);
+    model_.SetRow(row + EventGrid::kFixedRows);
     model_.SetCol(col);
   });
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &EventGridView::VerticalScrolled);

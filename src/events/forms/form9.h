@@ -37,17 +37,12 @@ class Form9 : public QMainWindow, public EventEditorWindow {
   explicit Form9(Form1& form1, QWidget* parent = nullptr);
   ~Form9() override;
 
-  Form1& MainWindow() { return form1_; }
-
   // The grid the listing and the editing work on, which `grid` shows.
   EventGrid& GridModel() { return gridModel_; }
   const EventGrid& GridModel() const { return gridModel_; }
-  // The script as loaded, and what the load found.
+  // The script as loaded.
   EventScriptFields& Fields() { return fields_; }
   const EventScriptFields& Fields() const { return fields_; }
-  const EventScriptLoad& Loaded() const { return load_; }
-  // The editing of the listed script; none before the load.
-  EventScriptEditor* Editor() { return editor_.get(); }
 
   // The window is gone for the rest of the editor from the moment it is
   // unloaded; the object itself is deleted once control returns to the

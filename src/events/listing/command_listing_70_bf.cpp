@@ -10,8 +10,6 @@ namespace ombrivale {
 
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
 // 0x73 and 0x74: X, Y, width and height, then one cell of H lines of W
 // two-digit values, each value followed by a space and each line by CR LF.
 void ListMapData(ScriptListing& listing, std::uint8_t opcode) {
@@ -27,8 +25,8 @@ void ListMapData(ScriptListing& listing, std::uint8_t opcode) {
   for (int r = 0; r < height; ++r) {
     for (int c = 0; c < width; ++c) {
       const std::uint8_t value = ScriptByteAt(listing.script, start + 5 + std::int64_t{r} * width + c);
-      data += kHexDigits[value >> 4];
-      data += kHexDigits[value & 0xF];
+      if (value < 0x10) data += '0';
+      data += HexText(value);
       data += ' ';
     }
     data += "\r\n";

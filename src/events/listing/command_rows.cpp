@@ -14,10 +14,7 @@ namespace {
 // The colour pair byte's two halves through its bit string: characters 1-4
 // are the colour, 5-8 the intensity.
 std::uint32_t ColourPairHalf(std::uint8_t value, bool colour) {
-  std::string bits;
-  std::uint8_t counter = 0;
-  ByteToBitString(value, bits, counter);
-  return BitStringValue(bits.substr(colour ? 0 : 4, 4));
+  return BitStringValue(BitsOfByte(value).substr(colour ? 0 : 4, 4));
 }
 
 bool IsTabledKind(ParameterKind kind) {

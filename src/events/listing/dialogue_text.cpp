@@ -4,7 +4,9 @@
 #include <array>
 
 #include "core/dialogue_patch.h"
+#include "core/hex_text.h"
 #include "core/pointer24.h"
+#include "core/wide_position.h"
 
 namespace ombrivale {
 
@@ -47,9 +49,7 @@ const std::array<std::string, 256>& TextByCode() {
   static const std::array<std::string, 256> table = [] {
     std::array<std::string, 256> t{};
     for (int i = 0; i < 14; ++i) t[static_cast<std::size_t>(0x02 + i)] = kCharacterNames[i];
-    static const char kHexDigits[] = "0123456789ABCDEF";
-    for (int code = 0x16; code <= 0x1F; ++code)
-      t[static_cast<std::size_t>(code)] = std::string("(") + kHexDigits[code >> 4] + kHexDigits[code & 0xF] + ")";
+    for (int code = 0x16; code <= 0x1F; ++code) t[static_cast<std::size_t>(code)] = "(" + HexText(code) + ")";
     for (int i = 0; i < 26; ++i) {
       t[static_cast<std::size_t>(0x20 + i)] = std::string(1, static_cast<char>('A' + i));
       t[static_cast<std::size_t>(0x3A + i)] = std::string(1, static_cast<char>('a' + i));
@@ -60,11 +60,6 @@ const std::array<std::string, 256>& TextByCode() {
     return t;
   }();
   return table;
-}
-
-std::uint8_t ImageByteAt(const ImageFile& image, std::int64_t position) {
-  if (position < 0 || position >= image.Size()) return 0;
-  return image.ReadByte(static_cast<ImagePosition>(position));
 }
 
 std::uint8_t Saturated(int count) { return static_cast<std::uint8_t>(std::min(count, 255)); }
@@ -82,12 +77,11 @@ const std::string& DecodeDialogueTextByte(std::uint8_t textByte) { return TextBy
 std::int64_t DialogueTextPosition(const ImageFile& image, std::int32_t index, bool dialoguePatched) {
   if (dialoguePatched) {
     const std::int64_t entry = kRelocatedDialoguePointerTable + 3 * std::int64_t{index};
-    return HiRomToImagePosition(ImageByteAt(image, entry), ImageByteAt(image, entry + 1),
-                                ImageByteAt(image, entry + 2));
+    return HiRomToImagePosition(ReadByteWide(image, entry), ReadByteWide(image, entry + 1),
+                                ReadByteWide(image, entry + 2));
   }
   const std::int64_t entry = kDialoguePointerTable + 2 * std::int64_t{index};
-  const std::int64_t offset = ImageByteAt(image, entry) + 256 * ImageByteAt(image, entry + 1);
-  std::int64_t position = kDialogueTextArea + offset;
+  std::int64_t position = kDialogueTextArea + ReadWordWide(image, entry);
   if (index >= kFirstDialogueOfSecondTextArea) position += 0x10000;
   return position;
 }
@@ -135,7 +129,7 @@ DialogueText ReadDialogueText(const ImageFile& image, std::int32_t index, bool d
   DialogueText dialogue;
   const std::int64_t position = DialogueTextPosition(image, index, dialoguePatched);
   for (std::int64_t k = 0;; ++k) {
-    const std::uint8_t textByte = ImageByteAt(image, position + k);
+    const std::uint8_t textByte = ReadByteWide(image, position + k);
     if (textByte == 0) break;
     dialogue.text += DecodeDialogueTextByte(textByte);
   }

@@ -7,14 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/image_position.h"
-
 namespace ombrivale {
 
-// Event scripts lie in the event script bank; a ScriptAddress is an offset
-// into it and is shown and typed as the script's image position, that is the
-// address plus this bias.
-constexpr ImagePosition kEventScriptBank = 0x0A0200;
+// Event scripts lie in the event script bank, which begins at this image
+// position; a ScriptAddress is an offset into it and is shown and typed as
+// the script's image position, that is the address plus this bias.
 constexpr std::int32_t kScriptAddressBias = 0x0A0200;
 
 // The byte that ends a script: the Return command.
@@ -90,8 +87,12 @@ std::vector<ParameterKind> ParameterRowsOf(std::int32_t opcode);
 inline int ConditionalWordCount(std::int32_t opcode) { return (opcode & 7) + 1; }
 
 // The QueueLength rule: the count byte gives the number of queue bytes that
-// follow it; a value above 0x80 counts the value - 0x80.
-inline int QueueByteCount(std::uint8_t queueLength) { return queueLength > 0x80 ? queueLength - 0x80 : queueLength; }
+// follow it; a value above 0x80 counts the value - 0x80. So a queue holds at
+// most 0x80 bytes, its end action included.
+constexpr int kLargestQueueByteCount = 0x80;
+inline int QueueByteCount(std::uint8_t queueLength) {
+  return queueLength > kLargestQueueByteCount ? queueLength - kLargestQueueByteCount : queueLength;
+}
 
 // Length in bytes of the command whose opcode is at `position` of `script`,
 // the opcode included. `choiceCount` is the number of choices of the

@@ -1,4 +1,3 @@
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -131,14 +130,10 @@ void Form1::RunRefreshSteps(bool loadAnimatedTiles, const TilesetBuildInputs& in
   }
 
   // The scroll ranges end at the widest and highest layer; never below 0.
-  const MapViewInputs fields = CurrentMapViewInputs();
-  HScroll1->setRange(0, HScroll1Maximum(fields.Text2, fields.Text1, fields.Text21, s.Zoom));
-  VScroll1->setRange(0, VScroll1Maximum(fields.Text5, fields.Text3, fields.Text22, s.Zoom));
+  HScroll1->setRange(0, HScroll1MaximumByRule());
+  VScroll1->setRange(0, VScroll1MaximumByRule());
   VScroll1->setValue(0);
-  HScroll2->hide();
-  HScroll1->show();
-  VScroll2->hide();
-  VScroll1->show();
+  ShowScrollBarsFor(false);
 
   if (AnyLayerShown()) {
     DrawWholeMapView();

@@ -79,8 +79,7 @@ struct EditorState {
   // View scale: a cell is 32 / Zoom pixels; 0.25, 0.5, 1 or 2.
   float Zoom = 1.0f;
   // The scroll values the map view was last drawn whole or scrolled at
-  // (MapView.DrawnScrollCol, MapView.DrawnScrollRow), and the scroll's own
-  // off-screen surface.
+  // (MapView.DrawnScrollCol, MapView.DrawnScrollRow).
   MapViewState MapView;
   // Picture1 does not show the map as drawn at those scroll values with the
   // layers now chosen (a redraw was skipped because no "View Layer" box was

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "mainwindow/forms/tool_icons.h"
@@ -553,7 +554,12 @@ void Form1::SetCommand1PictureFromPicture3() {
   Command1->setIcon(QIcon(QPixmap::fromImage(CanvasToImage(Picture3->Canvas()))));
 }
 
-void Form1::AddCompanionWindow(QWidget* window) { companions_.emplace_back(window); }
+void Form1::AddCompanionWindow(QWidget* window) {
+  // Windows made afresh at every opening would otherwise leave one entry
+  // each behind them.
+  std::erase_if(companions_, [](const QPointer<QWidget>& w) { return w.isNull(); });
+  if (std::find(companions_.begin(), companions_.end(), window) == companions_.end()) companions_.emplace_back(window);
+}
 
 void Form1::closeEvent(QCloseEvent* event) {
   Form_Unload();

@@ -72,7 +72,7 @@ class Form1 : public QMainWindow {
 
   // The program's other windows (world-map canvas, tile chooser, layer
   // palette, "Object Info", event script): closing the main window closes
-  // them too, in the order they were added. Windows already closed or
+  // them too, in the order they were first added. Windows already closed or
   // destroyed are passed over.
   void AddCompanionWindow(QWidget* window);
 
@@ -234,9 +234,18 @@ class Form1 : public QMainWindow {
   // The shared ending of the zoom buttons and "Grid Off": the whole view, the
   // grid when "Grid On" is selected, the markers.
   void RedrawMapViewWithGridAndMarkers();
+  // The maxima of HScroll1 and VScroll1 by the scroll maximum rule, from the
+  // width (height) fields as they stand and the zoom factor; never below 0.
+  int HScroll1MaximumByRule() const;
+  int VScroll1MaximumByRule() const;
   // A map scroll bar moved: its maximum by the scroll maximum rule, the view
   // moved or redrawn, grid and markers.
   void MapScrollChanged(QScrollBar* bar, int maximum);
+  // The map scroll bars shown and the world ones hidden, or the other way
+  // round while a world map is shown.
+  void ShowScrollBarsFor(bool worldMap);
+  // The magnification field Text4 shows the zoom factor in force.
+  void ShowZoomFactor();
   // Reads the numbers of the fields a build command reads into `inputs`:
   // Build Tileset's (`tilesetFields`) or Build/Refresh Map's. A field that
   // holds no whole number in its range shows a message naming it, and the
@@ -294,9 +303,10 @@ class Form1 : public QMainWindow {
   // A click with Get Tile or the objects tool on a world map: the entrance
   // and event-trigger markers of the ticked boxes reloaded and drawn.
   void RedrawWorldMapMarkers();
-  // The objects tool's click: the object under the cell CursorCol, CursorRow
-  // of the view (map or world map) selected in "Object Info".
-  void SelectObjectAtCursor();
+  // The objects tool's click on `cell`, the map (or world) cell under the
+  // view cell CursorCol, CursorRow: the object there selected in "Object
+  // Info".
+  void SelectObjectAt(QPoint cell);
   // Makes the "Object Info" window's owner, linked to the hand-over fields,
   // the notes field, the image, the object lists and the map list; run once
   // the controls stand.

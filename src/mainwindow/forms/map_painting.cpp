@@ -142,7 +142,7 @@ void Form1::Picture1_Click() {
     // The click that ends a pick paints nothing.
     if (!s.JustPicked) PaintCell(cell);
   } else if (Option12->isChecked()) {
-    SelectObjectAtCursor();
+    SelectObjectAt(cell);
     if (s.WorldMapMode) RedrawWorldMapMarkers();
   } else if (Option11->isChecked()) {
     if (s.WorldMapMode) RedrawWorldMapMarkers();

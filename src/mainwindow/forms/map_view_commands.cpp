@@ -4,9 +4,9 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <algorithm>
 
 #include "mainwindow/forms/form1.h"
+#include "mainwindow/forms/tile_chooser.h"
 #include "mainwindow/view/map_grid.h"
 #include "mainwindow/view/map_view_drawing.h"
 #include "objects/data/object_markers.h"
@@ -21,9 +21,6 @@ namespace {
 
 constexpr float kSmallestZoom = 0.25f;
 constexpr float kLargestZoom = 2.0f;
-
-// The magnification field's text of a factor: "0.25", "0.5", "1" or "2".
-QString ZoomText(float zoom) { return QString::number(static_cast<double>(zoom)); }
 
 std::string FieldText(const QLineEdit* field) { return field->text().toStdString(); }
 
@@ -49,10 +46,26 @@ MapViewInputs Form1::CurrentMapViewInputs() const {
   in.Check5 = Value(Check5);
   in.Check6 = Value(Check6);
   in.Check7 = Value(Check7);
-  in.editLayer = Option3->isChecked()   ? EditLayer::Layer3
-                 : Option2->isChecked() ? EditLayer::Layer2
-                                        : EditLayer::Layer1;
+  in.editLayer = SelectedEditLayer(*this);
   return in;
+}
+
+int Form1::HScroll1MaximumByRule() const {
+  return HScroll1Maximum(FieldText(Text2), FieldText(Text1), FieldText(Text21), state_->Zoom);
+}
+
+int Form1::VScroll1MaximumByRule() const {
+  return VScroll1Maximum(FieldText(Text5), FieldText(Text3), FieldText(Text22), state_->Zoom);
+}
+
+// "0.25", "0.5", "1" or "2".
+void Form1::ShowZoomFactor() { Text4->setText(QString::number(static_cast<double>(state_->Zoom))); }
+
+void Form1::ShowScrollBarsFor(bool worldMap) {
+  HScroll1->setVisible(!worldMap);
+  VScroll1->setVisible(!worldMap);
+  HScroll2->setVisible(worldMap);
+  VScroll2->setVisible(worldMap);
 }
 
 bool Form1::AnyLayerShown() const { return Value(Check5) == 1 || Value(Check6) == 1 || Value(Check7) == 1; }
@@ -98,7 +111,7 @@ void Form1::Command4_Click() {
   EditorState& s = *state_;
   if (s.Zoom > kSmallestZoom) {
     s.Zoom /= 2.0f;
-    Text4->setText(ZoomText(s.Zoom));
+    ShowZoomFactor();
   }
   if (s.FileOpen && s.MapLoaded) RedrawMapViewWithGridAndMarkers();
 }
@@ -108,7 +121,7 @@ void Form1::Command5_Click() {
   EditorState& s = *state_;
   if (s.Zoom < kLargestZoom) {
     s.Zoom *= 2.0f;
-    Text4->setText(ZoomText(s.Zoom));
+    ShowZoomFactor();
   }
   if (s.FileOpen && s.MapLoaded) RedrawMapViewWithGridAndMarkers();
 }
@@ -140,22 +153,19 @@ void Form1::Option5_Click() {
 void Form1::HScroll1_Change() {
   // The Notes field shows whether a world map is shown.
   Text20->setPlainText(state_->WorldMapMode ? QStringLiteral("True") : QStringLiteral("False"));
-  const MapViewInputs in = CurrentMapViewInputs();
-  MapScrollChanged(HScroll1, HScroll1Maximum(in.Text2, in.Text1, in.Text21, state_->Zoom));
+  MapScrollChanged(HScroll1, HScroll1MaximumByRule());
 }
 
-void Form1::VScroll1_Change() {
-  const MapViewInputs in = CurrentMapViewInputs();
-  MapScrollChanged(VScroll1, VScroll1Maximum(in.Text5, in.Text3, in.Text22, state_->Zoom));
-}
+void Form1::VScroll1_Change() { MapScrollChanged(VScroll1, VScroll1MaximumByRule()); }
 
 void Form1::MapScrollChanged(QScrollBar* bar, int maximum) {
   EditorState& s = *state_;
-  // The position never goes below 0. A maximum below the position moves the
-  // bar to the maximum, which raises this handler again for the position
-  // the bar settles on; that call has drawn the view there.
+  // The maximum is never below 0, so neither is the position. A maximum
+  // below the position moves the bar to the maximum, which raises this
+  // handler again for the position the bar settles on; that call has drawn
+  // the view there.
   const int raisedAt = bar->value();
-  bar->setRange(0, std::max(0, maximum));
+  bar->setRange(0, maximum);
   if (bar->value() != raisedAt && !bar->signalsBlocked()) return;
 
   if (s.LayerViewChanged && !AnyLayerShown()) {

@@ -2,7 +2,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 
 #include "events/forms/event_script_window.h"
 #include "mainwindow/forms/form1.h"
@@ -31,17 +30,13 @@ void Form1::BuildObjectInfoWindow() {
 
 void Form1::Text38_Change() { objectInfo_->Text38_Change(); }
 
-void Form1::SelectObjectAtCursor() {
+void Form1::SelectObjectAt(QPoint cell) {
   EditorState& s = *state_;
-  if (s.WorldMapMode) {
-    // The notes field shows the world column clicked, hit or not.
-    Text20->setPlainText(QString::number(HScroll2->value() + s.CursorCol));
-  }
-  const QScrollBar* across = s.WorldMapMode ? HScroll2 : HScroll1;
-  const QScrollBar* down = s.WorldMapMode ? VScroll2 : VScroll1;
+  // The notes field shows the world column clicked, hit or not.
+  if (s.WorldMapMode) Text20->setPlainText(QString::number(cell.x()));
   // The cell is compared as bytes: column and row modulo 256.
-  s.PickCol = static_cast<std::uint8_t>(across->value() + s.CursorCol);
-  s.PickRow = static_cast<std::uint8_t>(down->value() + s.CursorRow);
+  s.PickCol = static_cast<std::uint8_t>(cell.x());
+  s.PickRow = static_cast<std::uint8_t>(cell.y());
 
   const MarkerBoxes boxes{Value(Check1), Value(Check2), Value(Check3), Value(Check4)};
   // Each hit is requested in turn; the last one stays shown.

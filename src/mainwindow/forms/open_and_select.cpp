@@ -2,7 +2,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include "core/hex_text.h"
@@ -63,10 +62,7 @@ void Form1::Combo1_Click() {
 
   // Any selection leaves world-map mode.
   s.WorldMapSave = false;
-  HScroll2->hide();
-  VScroll2->hide();
-  HScroll1->show();
-  VScroll1->show();
+  ShowScrollBarsFor(false);
   s.WorldMapMode = false;
   Option6->setChecked(false);
 

@@ -101,18 +101,18 @@ void FinishChooserPicture(Form8& form8) {
   form8.Picture1->Refresh();
 }
 
-// The edit layer's tiles into the chooser, which is then shown.
+// The edit layer's tiles and the grid into the chooser, which is then shown.
 Form8& ShowEditLayerTiles(Form1& form1, TileChooserWindows& windows) {
   Form8& form8 = windows.LoadForm8();
   DrawTilesetWindow(form8.Picture1->Canvas(), *form1.State().Tiles, SelectedEditLayer(form1));
-  form8.Picture1->Refresh();
+  FinishChooserPicture(form8);
   form8.show();
   return form8;
 }
 
 }  // namespace
 
-void RedrawTileChooser(Form1& form1) { FinishChooserPicture(ShowEditLayerTiles(form1, TileChooserWindowsOf(form1))); }
+void RedrawTileChooser(Form1& form1) { ShowEditLayerTiles(form1, TileChooserWindowsOf(form1)); }
 
 void OpenTileChooser(Form1& form1, const PixelCanvas& chunkSheet) {
   const EditorState& state = form1.State();
@@ -130,7 +130,6 @@ void OpenTileChooser(Form1& form1, const PixelCanvas& chunkSheet) {
 
   Form2& form2 = windows.LoadForm2();
   Form8& form8 = ShowEditLayerTiles(form1, windows);
-  FinishChooserPicture(form8);
   SetWindowTop(form2, WindowTop(form8) + kPaletteBelowChooserTop);
   SetWindowLeft(form2, WindowLeft(form8) - kPaletteLeftOfChooser);
   form2.show();

@@ -37,8 +37,7 @@ void Form1::ShowWorldMapCommand(World world) {
   HideMapControls();
   Text24->show();
   s.Zoom = kWorldMapZoom;
-  // The magnification field shows the factor in force.
-  Text4->setText(QString::number(static_cast<double>(s.Zoom)));
+  ShowZoomFactor();
 
   // Pointers, map block, graphics block, tile palettes, palette and the
   // chunk sheet; the map block's data location goes into Text24.
@@ -68,10 +67,7 @@ void Form1::DrawShownWorldMap() {
 
 void Form1::PutWorldMapModeInForce() {
   EditorState& s = *state_;
-  HScroll1->hide();
-  VScroll1->hide();
-  HScroll2->show();
-  VScroll2->show();
+  ShowScrollBarsFor(true);
   s.WorldMapMode = true;
   s.WorldMapSave = true;
   Option6->setChecked(true);
@@ -86,10 +82,7 @@ void Form1::WorldScrollChanged() {
   DrawShownWorldMap();
   state_->WorldMapMode = true;
   RefreshMapMarkers(false);
-  HScroll1->hide();
-  VScroll1->hide();
-  HScroll2->show();
-  VScroll2->show();
+  ShowScrollBarsFor(true);
   Picture1->Refresh();
 }
 

@@ -183,12 +183,8 @@ void ScrollMapView(PixelCanvas& picture1, const MapViewInputs& in, MapViewState&
   // when nothing changed) every cell is drawn anew.
   const bool shifted = (dx != 0 || dy != 0) && std::llabs(dx) < n && std::llabs(dy) < n;
   if (shifted) {
-    PixelCanvas& surface = state.scrollSurface;
-    if (surface.Width() != picture1.Width() || surface.Height() != picture1.Height()) {
-      surface = PixelCanvas(picture1.Width(), picture1.Height());
-    }
-    surface.BlockCopy(picture1, 0, 0, picture1.Width(), picture1.Height(), 0, 0);
-    picture1.BlockCopy(surface, static_cast<int>(c * dx), static_cast<int>(c * dy), picture1.Width(),
+    // A copy within one canvas reads the picture as it was before the copy.
+    picture1.BlockCopy(picture1, static_cast<int>(c * dx), static_cast<int>(c * dy), picture1.Width(),
                        picture1.Height(), 0, 0);
   }
   // A cell keeps its moved picture when the cell it came from was in view;

@@ -68,10 +68,6 @@ struct MapViewState {
   // a scroll moves the picture by the difference from them.
   std::int32_t DrawnScrollCol = 0;
   std::int32_t DrawnScrollRow = 0;
-  // The scroll's own off-screen surface. The picture of the view passes
-  // through it and through nothing else: the tile chooser's picture is never
-  // touched by a scroll.
-  PixelCanvas scrollSurface{kMapViewPixels, kMapViewPixels};
 };
 
 // Draws every visible cell of the three layers into the view and notes the
@@ -81,7 +77,9 @@ struct MapViewState {
 void DrawMapView(PixelCanvas& picture1, const MapViewInputs& in, MapViewState& state);
 
 // Moves the view's picture by the change of scroll values since the last
-// draw and draws only the cells that come into view; the result equals
+// draw (within the view itself: no other picture, the tile chooser's
+// included, is touched) and draws only the cells that come into view; the
+// result equals
 // DrawMapView at the new values, also when both values changed or the jump is
 // larger than the view. A call with unchanged values draws every cell.
 void ScrollMapView(PixelCanvas& picture1, const MapViewInputs& in, MapViewState& state);

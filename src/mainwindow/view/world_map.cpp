@@ -35,12 +35,12 @@ void PlotAndAdvance(ToolkitColour colour, ChunkSheetWalk& walk, PixelCanvas& she
   ++walk.chunkRow;
 }
 
+// The value of `count` characters of a bit string from `first` on, first
+// character most significant; characters past its end count as "0".
 std::uint8_t BitsValue(const std::string& bits, std::size_t first, std::size_t count) {
-  std::uint8_t value = 0;
-  for (std::size_t i = first; i < first + count; ++i) {
-    value = static_cast<std::uint8_t>((value << 1) | (i < bits.size() && bits[i] == '1' ? 1 : 0));
-  }
-  return value;
+  std::string field = first < bits.size() ? bits.substr(first, count) : std::string();
+  field.resize(count, '0');
+  return static_cast<std::uint8_t>(BitStringValue(field));
 }
 
 void ReadTilePalettes(WorldMapState& state) {

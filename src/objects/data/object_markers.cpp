@@ -1,6 +1,5 @@
 #include "objects/data/object_markers.h"
 
-
 namespace ombrivale {
 
 namespace {
@@ -80,14 +79,15 @@ void DrawShortEntranceMarkers(PixelCanvas& picture1, const ObjectList& shortEntr
 void DrawLongEntranceMarkers(PixelCanvas& picture1, const ObjectList& longEntrances, const MarkerView& view) {
   const Origin origin = MapOrigin(view);
   for (int i = 0; i < longEntrances.count; ++i) {
-    const auto& record = longEntrances.records[static_cast<std::size_t>(i)];
-    const int x = record[0], y = record[1], run = record[2];
-    if (run < kVerticalRun) {
-      OutlineCells(picture1, origin, x, y, x + run + 1, y + 1, kEntranceMarkerColour);
-    } else {
-      OutlineCells(picture1, origin, x, y, x + 1, y + (run - kVerticalRun), kEntranceMarkerColour);
-    }
+    const CellSpan cells = LongEntranceCells(longEntrances.records[static_cast<std::size_t>(i)]);
+    OutlineCells(picture1, origin, cells.left, cells.top, cells.right, cells.bottom, kEntranceMarkerColour);
   }
+}
+
+CellSpan LongEntranceCells(const ObjectRecord& record) {
+  const int x = record[0], y = record[1], run = record[2];
+  if (run < kVerticalRun) return {x, y, x + run + 1, y + 1};
+  return {x, y, x + 1, y + (run - kVerticalRun)};
 }
 
 void RefreshMarkers(PixelCanvas& picture1, const MarkerObjects& objects, const MarkerBoxes& boxes,
@@ -118,22 +118,26 @@ void RefreshMarkers(PixelCanvas& picture1, const MarkerObjects& objects, const M
       reloadKind(kind);
     }
   }
+  // Otherwise each ticked kind is reloaded just before it is outlined.
+  const auto reloadTicked = [&](ObjectKind kind) {
+    if (!all) reloadKind(kind);
+  };
   if (npcs) {
-    if (!all) reloadKind(ObjectKind::Npc);
+    reloadTicked(ObjectKind::Npc);
     DrawNpcMarkers(picture1, objects.NpcRecords, objects.NpcPositions, view);
   }
   if (entrances) {
-    if (!all) reloadKind(ObjectKind::LongEntrance);
+    reloadTicked(ObjectKind::LongEntrance);
     DrawLongEntranceMarkers(picture1, objects.LongEntranceRecords, view);
-    if (!all) reloadKind(ObjectKind::ShortEntrance);
+    reloadTicked(ObjectKind::ShortEntrance);
     DrawShortEntranceMarkers(picture1, objects.ShortEntranceRecords, view);
   }
   if (chests) {
-    if (!all) reloadKind(ObjectKind::Chest);
+    reloadTicked(ObjectKind::Chest);
     DrawChestMarkers(picture1, objects.ChestRecords, view);
   }
   if (events) {
-    if (!all) reloadKind(ObjectKind::EventTrigger);
+    reloadTicked(ObjectKind::EventTrigger);
     DrawEventTriggerMarkers(picture1, objects.EventTriggerRecords, view);
   }
 }

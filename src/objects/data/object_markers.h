@@ -46,11 +46,21 @@ void DrawChestMarkers(PixelCanvas& picture1, const ObjectList& chests, const Mar
 // Event triggers and short entrances at column byte 0, row byte 1.
 void DrawEventTriggerMarkers(PixelCanvas& picture1, const ObjectList& eventTriggers, const MarkerView& view);
 void DrawShortEntranceMarkers(PixelCanvas& picture1, const ObjectList& shortEntrances, const MarkerView& view);
-// Long entrances at column byte 0, row byte 1, outlined over their run w =
-// byte 2: below 0x80, w + 1 cells along the row from column X; from 0x80 on,
-// w - 0x80 cells down the column from row Y (0x80: a single line along the
-// top of the cell). The sums are whole numbers, not bytes.
+// Long entrances, outlined over the cells of their run (LongEntranceCells);
+// a run of no cells shows as a single line along the top of its first cell.
 void DrawLongEntranceMarkers(PixelCanvas& picture1, const ObjectList& longEntrances, const MarkerView& view);
+
+// The cells from column `left` and row `top` up to, not including, column
+// `right` and row `bottom`; whole numbers, not bytes.
+struct CellSpan {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool Contains(int column, int row) const { return left <= column && column < right && top <= row && row < bottom; }
+};
+// The cells a long entrance covers, which its marker outlines: at column X =
+// byte 0 and row Y = byte 1, with its run w = byte 2 below 0x80 the w + 1
+// cells along row Y from column X; from 0x80 on the w - 0x80 cells down
+// column X from row Y (0x80: none).
+CellSpan LongEntranceCells(const ObjectRecord& record);
 
 // The overlay boxes: a kind is drawn when its box has the value 1.
 struct MarkerBoxes {

@@ -1,7 +1,5 @@
 #include "objects/data/object_picking.h"
 
-#include "objects/data/object_markers.h"
-
 namespace ombrivale {
 
 namespace {
@@ -33,9 +31,7 @@ std::vector<ObjectHit> FindObjectsAt(const MapObjects& objects, const NpcPositio
     return position[1] == pickRow && position[0] == pickCol;
   };
   const auto longEntranceCovers = [&](const ObjectRecord& r, int) {
-    const int x = r[0], y = r[1], w = r[2];
-    if (w < 0x80) return pickRow == y && x <= pickCol && pickCol <= x + w;
-    return pickCol == x && y <= pickRow && pickRow <= y + (w - 0x80) - 1;
+    return LongEntranceCells(r).Contains(pickCol, pickRow);
   };
   Search(objects.NpcRecords, ObjectKind::Npc, boxes.Check1 == 1, npcAtCell, hits);
   Search(objects.ChestRecords, ObjectKind::Chest, boxes.Check2 == 1, atCell, hits);

@@ -22,8 +22,6 @@ constexpr const char* kLowerCaseErrorTitle = "error";
 // NPC event flags are numbered from this flag byte on.
 constexpr std::int32_t kNpcFlagByteBase = 0x1EE0;
 
-std::string Hex(std::int64_t value) { return HexText(value); }
-
 std::string WithoutSpaces(const std::string& text) {
   std::string out;
   std::copy_if(text.begin(), text.end(), std::back_inserter(out), [](char c) { return c != ' '; });
@@ -79,13 +77,13 @@ int Bit(std::uint8_t value, int bit) { return (value >> bit) & 1; }
 ObjectInfoDisplay DecodeNpc(const ObjectRecord& r) {
   ObjectInfoDisplay d;
   const std::int32_t address = NpcScriptAddress(r);
-  d.Text1 = Hex(address + kScriptBankPosition);
+  d.Text1 = HexText(address + kScriptBankPosition);
   d.scriptPositionText = ScriptPositionText(address);
-  d.Text2 = Hex((r[2] >> 2) & 7);
-  d.Text4 = Hex(kNpcFlagByteBase + (r[3] >> 1)) + ":" + Hex((r[3] & 1) * 4 + (r[2] >> 6));
-  d.Text5 = Hex(r[4]);
-  d.Text6 = Hex(r[5] & 0x3F);
-  d.Text7 = Hex(r[6]);
+  d.Text2 = HexText((r[2] >> 2) & 7);
+  d.Text4 = HexText(kNpcFlagByteBase + (r[3] >> 1)) + ":" + HexText((r[3] & 1) * 4 + (r[2] >> 6));
+  d.Text5 = HexText(r[4]);
+  d.Text6 = HexText(r[5] & 0x3F);
+  d.Text7 = HexText(r[6]);
   d.Combo1 = r[7] >> 6;
   d.Combo2 = r[8] & 3;
   d.Combo3 = r[5] >> 6;
@@ -142,9 +140,9 @@ std::optional<ObjectRecord> EncodeNpc(const ObjectInfoEntries& e, const ObjectRe
 // contents.
 ObjectInfoDisplay DecodeChest(const ObjectRecord& r) {
   ObjectInfoDisplay d;
-  d.Text1 = Hex(r[0]);
-  d.Text2 = Hex(r[1]);
-  d.Text4 = Hex(r[2] >> 3) + ":" + Hex(r[2] & 7);
+  d.Text1 = HexText(r[0]);
+  d.Text2 = HexText(r[1]);
+  d.Text4 = HexText(r[2] >> 3) + ":" + HexText(r[2] & 7);
   d.Check2 = Bit(r[3], 0) == 1;
   d.Check1 = Bit(r[3], 1) == 1;
   d.Check3 = Bit(r[3], 2) == 1;
@@ -155,7 +153,7 @@ ObjectInfoDisplay DecodeChest(const ObjectRecord& r) {
       break;
     }
   d.Combo2 = r[4];
-  d.notesText = Hex(r[4]);
+  d.notesText = HexText(r[4]);
   return d;
 }
 
@@ -182,11 +180,11 @@ std::optional<ObjectRecord> EncodeChest(const ObjectInfoEntries& e, const Object
 // Event trigger: bytes 0-1 position, 2-4 script address.
 ObjectInfoDisplay DecodeEventTrigger(const ObjectRecord& r) {
   ObjectInfoDisplay d;
-  d.Text1 = Hex(r[0]);
-  d.Text2 = Hex(r[1]);
+  d.Text1 = HexText(r[0]);
+  d.Text2 = HexText(r[1]);
   const std::int32_t address = EventTriggerScriptAddress(r);
   d.scriptPositionText = ScriptPositionText(address);
-  d.Text4 = Hex(address + kScriptBankPosition);
+  d.Text4 = HexText(address + kScriptBankPosition);
   return d;
 }
 
@@ -209,11 +207,11 @@ constexpr std::size_t kLongEntranceMapByte = 3;
 
 ObjectInfoDisplay DecodeEntrance(const ObjectRecord& r, std::size_t mapByte) {
   ObjectInfoDisplay d;
-  d.Text1 = Hex(r[0]);
-  d.Text2 = Hex(r[1]);
-  d.Text4 = Hex(r[mapByte] + 256 * r[mapByte + 1]);
-  d.Text7 = Hex(r[mapByte + 2]);
-  d.Text5 = Hex(r[mapByte + 3]);
+  d.Text1 = HexText(r[0]);
+  d.Text2 = HexText(r[1]);
+  d.Text4 = HexText(r[mapByte] + 256 * r[mapByte + 1]);
+  d.Text7 = HexText(r[mapByte + 2]);
+  d.Text5 = HexText(r[mapByte + 3]);
   return d;
 }
 
@@ -241,7 +239,7 @@ std::optional<ObjectRecord> EncodeShortEntrance(const ObjectInfoEntries& e, cons
 
 ObjectInfoDisplay DecodeLongEntrance(const ObjectRecord& r) {
   ObjectInfoDisplay d = DecodeEntrance(r, kLongEntranceMapByte);
-  d.Text6 = Hex(r[2]);
+  d.Text6 = HexText(r[2]);
   return d;
 }
 
@@ -271,25 +269,6 @@ const KindFields& FieldsOf(ObjectKind kind) { return kKindFields.at(static_cast<
 
 ObjectInfoDisplay DecodeObjectFields(ObjectKind kind, const ObjectRecord& record) {
   return FieldsOf(kind).decode(record);
-}
-
-ObjectInfoEntries EntriesOf(const ObjectInfoDisplay& display) {
-  ObjectInfoEntries e;
-  e.Text1 = display.Text1.value_or("");
-  e.Text2 = display.Text2.value_or("");
-  e.Text4 = display.Text4.value_or("");
-  e.Text5 = display.Text5.value_or("");
-  e.Text6 = display.Text6.value_or("");
-  e.Text7 = display.Text7.value_or("");
-  e.Combo1 = display.Combo1.value_or(-1);
-  e.Combo2 = display.Combo2.value_or(-1);
-  e.Combo3 = display.Combo3.value_or(-1);
-  e.Combo4 = display.Combo4.value_or(-1);
-  e.Check1 = display.Check1.value_or(false);
-  e.Check2 = display.Check2.value_or(false);
-  e.Check3 = display.Check3.value_or(false);
-  e.Option = display.Option.value_or(0);
-  return e;
 }
 
 std::optional<ObjectRecord> EncodeObjectFields(ObjectKind kind, const ObjectInfoEntries& entries,

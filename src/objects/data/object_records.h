@@ -57,10 +57,6 @@ struct ObjectInfoEntries {
 // Byte:Bit, script positions as address + A0200).
 ObjectInfoDisplay DecodeObjectFields(ObjectKind kind, const ObjectRecord& record);
 
-// The entries of a window that shows `display` and was not edited; controls
-// the tab does not fill are left empty.
-ObjectInfoEntries EntriesOf(const ObjectInfoDisplay& display);
-
 // Rebuilds the record of `kind` from the window's entries, checking them in
 // the order the window lists its fields and showing a message for each field
 // that fails (hex fields through ParseHexString). `handOver` is the record as

@@ -9,9 +9,6 @@
 
 namespace ombrivale {
 
-// The bytes of one object record; a kind uses its first RecordSize bytes.
-using ObjectRecord = std::array<std::uint8_t, 9>;
-
 // Each kind's pointer table holds one 16-bit word per map (and one more that
 // closes the last map's list); a map's records run from record base + p(m) up
 // to record base + p(m + 1). Maps 0 to kMapCount - 1 have lists; entry

@@ -13,12 +13,14 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabBar>
+#include <algorithm>
 #include <utility>
 
 #include "core/hex_text.h"
 #include "objects/forms/object_hand_over.h"
 #include "objects/forms/object_info_saving.h"
 #include "platform/qt/menus.h"
+#include "platform/qt/twips.h"
 
 namespace ombrivale {
 
@@ -190,6 +192,8 @@ std::optional<ObjectKind> Form10::SelectedKind() const {
 void Form10::SelectTab(int tab) {
   if (tab >= 1 && tab <= 5) TabStrip1->setCurrentIndex(tab - 1);
 }
+
+int Form10::SelectedOption() const { return std::max(options_->checkedId(), 0); }
 
 void Form10::SelectOption(int option) {
   if (option >= 1 && option <= 5) {

@@ -8,7 +8,6 @@
 #include "objects/data/object_kinds.h"
 #include "objects/forms/object_info_links.h"
 #include "objects/forms/sprite_picture_box.h"
-#include "platform/qt/twips.h"
 
 class QAction;
 class QButtonGroup;
@@ -47,6 +46,8 @@ class Form10 : public QMainWindow {
   std::optional<ObjectKind> SelectedKind() const;
   // Makes tab 1-5 the selected one (raising TabStrip1_Click when it changes).
   void SelectTab(int tab);
+  // The selected one of Option1 to Option5 (1-5), 0 when none is.
+  int SelectedOption() const;
 
   // True once the user has closed the window: the next load makes a new one.
   bool Unloaded() const { return unloaded_; }
@@ -68,8 +69,6 @@ class Form10 : public QMainWindow {
   // Draws the first frame of the sprite in Text7, palette Text2, from the
   // graphics at the handed-over position, six times enlarged.
   void DrawNpcSpritePreview(const SpriteColours& colours);
-
-  ObjectInfoLinks& Links() { return links_; }
 
   // Menus.
   QMenu *File, *Event;

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "objects/data/object_picking.h"
@@ -69,8 +70,6 @@ class ObjectInfoWindow {
   // again. Several hits are requested in turn; the last one stays shown.
   void RequestObject(const ObjectHit& hit);
   void RequestObjects(const std::vector<ObjectHit>& hits);
-
-  const ObjectInfoLinks& Links() const { return links_; }
 
  private:
   ObjectInfoLinks links_;

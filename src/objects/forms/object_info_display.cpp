@@ -15,6 +15,7 @@
 #include "objects/data/object_records.h"
 #include "objects/forms/form10.h"
 #include "objects/forms/object_hand_over.h"
+#include "platform/qt/twips.h"
 
 namespace ombrivale {
 
@@ -76,13 +77,13 @@ void Form10::RefillNpcLists() {
 void Form10::FillChestItemList() { Refill(Combo2, ChestItemListEntries(links_.Image)); }
 
 void Form10::ShowRecordFields(ObjectKind kind) {
-  ObjectInfoDisplay display = DecodeObjectFields(kind, ReadHandOverRecord(links_));
+  const ObjectInfoDisplay display = DecodeObjectFields(kind, ReadHandOverRecord(links_));
   SetIfGiven(Text1, display.Text1);
   if (display.scriptPositionText) links_.Text36->setText(QString::fromStdString(*display.scriptPositionText));
-  // On the NPC tab the palette field's handler rewrites the handed-over byte
-  // 2; the flag is shown from the byte as it then stands.
+  // On the NPC tab the palette field's handler rewrites bits 2-4 of the
+  // handed-over byte 2; the flag, from its bits 6-7 and byte 3, stays as
+  // decoded.
   SetIfGiven(Text2, display.Text2);
-  if (kind == ObjectKind::Npc) display.Text4 = DecodeObjectFields(kind, ReadHandOverRecord(links_)).Text4;
   SetIfGiven(Text4, display.Text4);
   SetIfGiven(Text5, display.Text5);
   SetIfGiven(Text6, display.Text6);

@@ -1,10 +1,9 @@
 #include "objects/forms/object_info_saving.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QRadioButton>
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -40,13 +39,6 @@ int ListIndex(const QComboBox* list) {
   return list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
 
-int SelectedOption(const Form10& form10) {
-  const QRadioButton* options[] = {form10.Option1, form10.Option2, form10.Option3, form10.Option4, form10.Option5};
-  for (int i = 0; i < 5; ++i)
-    if (options[i]->isChecked()) return i + 1;
-  return 0;
-}
-
 void Refuse(const ObjectInfoLinks& links, const std::string& why) {
   links.Boxes.Inform(why + " Nothing was saved.", std::string(kErrorTitle));
 }
@@ -68,7 +60,7 @@ ObjectInfoEntries ReadObjectInfoEntries(const Form10& form10) {
   e.Check1 = form10.Check1->isChecked();
   e.Check2 = form10.Check2->isChecked();
   e.Check3 = form10.Check3->isChecked();
-  e.Option = SelectedOption(form10);
+  e.Option = form10.SelectedOption();
   return e;
 }
 

@@ -16,13 +16,16 @@ void Form10::RedrawSpritePreview() {
 }
 
 void Form10::DrawNpcSpritePreview(const SpriteColours& colours) {
-  const std::int32_t sprite = ParseHexCopy(Text7->text().toStdString(), links_.Boxes).value;
-  const std::int32_t palette = ParseHexCopy(Text2->text().toStdString(), links_.Boxes).value;
-  // At a handed-over position of 0 there is no sprite: the box keeps what it shows.
-  if (!DecodeNpcSpriteFrame(links_.Image, DecimalFieldValue(links_.Text35), sprite, palette, colours, spritePixels_))
+  const HexParse sprite = ParseHexCopy(Text7->text().toStdString(), links_.Boxes);
+  const HexParse palette = ParseHexCopy(Text2->text().toStdString(), links_.Boxes);
+  // A sprite or palette number that could not be read draws nothing; at a
+  // handed-over position of 0 there is no sprite. The box keeps what it shows.
+  if (sprite.messageShown || palette.messageShown) return;
+  if (!DecodeNpcSpriteFrame(links_.Image, DecimalFieldValue(links_.Text35), sprite.value, palette.value, colours,
+                            spritePixels_))
     return;
   Picture1->ClearPicture();
-  const SpriteFrame frame = SpriteFrameOf(sprite);
+  const SpriteFrame frame = SpriteFrameOf(sprite.value);
   Picture1->SetHeightPixels(frame.shownHeight);
   Picture1->Canvas().StretchBitmap(
       std::span<const Pixel>(spritePixels_).first(static_cast<std::size_t>(kSpriteWidth * frame.height)), kSpriteWidth,

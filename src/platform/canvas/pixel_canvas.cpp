@@ -110,7 +110,10 @@ void PixelCanvas::BlockCopy(const PixelCanvas& source, int sx, int sy, int width
 void PixelCanvas::StretchCopy(const PixelCanvas& source, int sx, int sy, int sw, int sh, int dx, int dy, int dw,
                               int dh) {
   if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
-  const std::vector<Pixel> from = source.pixels_;
+  // A copy within one canvas reads the picture as it was before the copy.
+  std::vector<Pixel> snapshot;
+  if (&source == this) snapshot = pixels_;
+  const std::vector<Pixel>& from = &source == this ? snapshot : source.pixels_;
   for (int j = 0; j < dh; ++j) {
     const int ty = dy + j;
     if (ty < 0 || ty >= height_) continue;

@@ -35,7 +35,7 @@ class PixelCanvas {
   // source may be this canvas.
   void BlockCopy(const PixelCanvas& source, int sx, int sy, int width, int height, int dx, int dy);
   // Stretched copy from a rectangle of `source` to one of this canvas,
-  // nearest pixel.
+  // nearest pixel. The source may be this canvas.
   void StretchCopy(const PixelCanvas& source, int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh);
   // A one-pixel line in a toolkit colour (0x00BBGGRR) from (x0, y0) towards
   // (x1, y1); as the toolkit draws lines, the last point is not drawn.

@@ -139,6 +139,35 @@ TEST_F(QueueEntryTest, TheQueueTypedIsSavedAndListsAgainAsTyped) {
                                                                  kReturn}));
 }
 
+TEST_F(QueueEntryTest, AQueueEndsWhenItsBytesReachTheLargestCount) {
+  // A count byte counts at most 80 (hex) queue bytes, End Queue included:
+  // the 128th action of a queue asked for 130 is not taken, and the queue
+  // ends with the 127 before it.
+  EnterEach({"5", "83"});
+  for (int i = 0; i < 128; ++i) Enter("80");
+  EXPECT_EQ(S().ActionsLeft, 0);
+  EXPECT_FALSE(window.visible);
+  EXPECT_EQ(boxes.Prompts(), (std::vector<std::string>{"This action queue is full: a queue holds at most 80 (hex) "
+                                                       "bytes, its End Queue included, so it ends here."}));
+  EXPECT_EQ(Rows(2, 2)[0], Count("80"));
+  EXPECT_EQ(Rows(130, 131), (std::vector<Cells>{kEnd, kReturn}));
+  std::vector<std::uint8_t> expected = {0x05, 0x80};
+  expected.insert(expected.end(), 127, 0x80);
+  expected.insert(expected.end(), {0xFF, 0xFE});
+  EXPECT_EQ(Assembled(), expected);
+
+  // An action with operands that would pass the largest count ends it too.
+  Load(kScript);
+  Click(1, 0);
+  EnterEach({"5", "50"});
+  for (int i = 0; i < 63; ++i) EnterEach({"E0", "1"});
+  boxes.Clear();
+  Enter("D5");
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(grid.TextMatrix(2, 1), " 7F");
+  EXPECT_EQ(Assembled().size(), 2u + 0x7F + 1);
+}
+
 TEST_F(QueueEntryTest, RemoveItemRemovesTheWholeQueueTyped) {
   EnterEach({"5", "3", "80", "E0", "10"});
   Click(4, 1);

@@ -84,8 +84,8 @@ TEST(DecodeEventCommand70ToBF, ListsMapDataOneLinePerMapRow) {
         c.opcode == 0x73 ? "Change Layer 1 Map Data (With Refresh)" : "Change Layer 1 Map Data (Without Refresh)";
     EXPECT_EQ(fixture.Listed(),
               (std::vector<Cells>{Head(c.opcode == 0x73 ? "73" : "74", explanation), Param("1", kMapLabels[0]),
-                                  Param("2", kMapLabels[1]), Param(testing::HexOf(c.width), kMapLabels[2]),
-                                  Param(testing::HexOf(c.height), kMapLabels[3]), Param(c.text, "New Data")}))
+                                  Param("2", kMapLabels[1]), Param(HexText(c.width), kMapLabels[2]),
+                                  Param(HexText(c.height), kMapLabels[3]), Param(c.text, "New Data")}))
         << testing::Visible(c.text);
     EXPECT_EQ(fixture.grid.RowHeight(6), c.rowHeight);
     EXPECT_EQ(fixture.listing.pos, c.lastByte);

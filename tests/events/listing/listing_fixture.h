@@ -24,8 +24,6 @@ inline Cells Param(const std::string& value, const std::string& label) { return 
 inline Cells Operand(const std::string& value, const std::string& label) { return {" ", "", value, label}; }
 inline Cells Action(const std::string& code, const std::string& explanation) { return {" ", code, "", explanation}; }
 
-inline std::string HexOf(int value) { return HexText(value); }
-
 // A fresh grid and script array, listed the way the load's first pass does,
 // with the image (possibly empty) that the dialogue texts come from.
 class ListingFixture {
@@ -58,7 +56,6 @@ class ListingFixture {
   ImageFile image;
   ScriptArray script{};
   ScriptListing listing;
-  std::vector<std::string> notes;
 };
 
 // A command's bytes, the rows its listing gives and where it leaves pos.

@@ -127,6 +127,39 @@ TEST_F(SpritePreview, SpritesFrom73OnAndAPositionOfZeroLeaveThePreview) {
   EXPECT_EQ(boxes.shown[0].title, "Warning");
 }
 
+TEST_F(SpritePreview, AnNpcLoadedWithSprite73OrMoreGetsNoRedrawFromItsPalette) {
+  synthetic.Put(TestRecordPosition(ObjectKind::Npc, kMap1, 1) + 6, {0x80});
+  OpenAndLoadMap(kMap1);
+  Request(ObjectKind::Npc, 0);
+  Form10& f = form();
+  const std::vector<Pixel> shown = f.Picture1->Canvas().Pixels();
+
+  Request(ObjectKind::Npc, 1);
+  EXPECT_EQ(f.Text7->text(), "80");
+  EXPECT_EQ(Text28->text(), "128");
+  EXPECT_EQ(f.Picture1->Canvas().Pixels(), shown);
+  f.Text2->setText("3");
+  EXPECT_EQ(Text32->text(), "207") << "the palette still goes into bits 2-4 of byte 2";
+  EXPECT_EQ(f.Picture1->Canvas().Pixels(), shown);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(SpritePreview, AnUnreadableSpriteFieldStopsTheRedrawOfANewPalette) {
+  OpenAndLoadMap(kMap1);
+  Request(ObjectKind::Npc, 0);
+  Form10& f = form();
+  const std::vector<Pixel> shown = f.Picture1->Canvas().Pixels();
+  f.Text7->setText("1G");
+  boxes.Clear();
+
+  // The preview reads the sprite field again for the frame's shape: its
+  // warning shows, and nothing is drawn from the half-read number.
+  f.Text2->setText("2");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].prompt, "The number 1G you've entered is not valid hex");
+  EXPECT_EQ(f.Picture1->Canvas().Pixels(), shown);
+}
+
 TEST_F(SpritePreview, OtherTabsDrawNoSprite) {
   OpenAndLoadMap(kMap1);
   Request(ObjectKind::ShortEntrance, 0);  // puts "15" into Text7, "14" into Text2

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <utility>
 #include <vector>
 
 namespace ombrivale {
@@ -13,6 +12,15 @@ int CountPixels(const PixelCanvas& canvas, Pixel colour) {
   int n = 0;
   for (Pixel p : canvas.Pixels()) n += p == colour ? 1 : 0;
   return n;
+}
+
+// A square canvas whose pixel (x, y) is 10 y + x + 1.
+PixelCanvas Numbered(int side) {
+  PixelCanvas canvas(side, side);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) canvas.SetPixel(x, y, static_cast<Pixel>(10 * y + x + 1));
+  }
+  return canvas;
 }
 
 TEST(PixelCanvasLine, LeavesOutTheLastPointInEveryDirection) {
@@ -108,28 +116,49 @@ TEST(PixelCanvasStretch, EveryDestinationPixelShowsItsNearestSourcePixel) {
 }
 
 TEST(PixelCanvasBlockCopy, OverlappingCopiesWithinOneCanvasInEveryDirection) {
-  for (auto [dx, dy] : std::vector<std::pair<int, int>>{{1, 0}, {-1, 0}, {0, 2}, {0, -2}, {2, 1}, {-1, -3}, {3, -1}}) {
-    PixelCanvas canvas(6, 6);
-    for (int y = 0; y < 6; ++y) {
-      for (int x = 0; x < 6; ++x) canvas.SetPixel(x, y, static_cast<Pixel>(10 * y + x + 1));
-    }
+  struct Case {
+    int sx, sy, dx, dy;
+  };
+  // Moved to an offset, and (as the map view scrolls) taken from an offset.
+  const Case cases[] = {{0, 0, 1, 0},  {0, 0, -1, 0}, {0, 0, 0, 2},  {0, 0, 0, -2}, {0, 0, 2, 1},
+                        {0, 0, -1, -3}, {0, 0, 3, -1}, {1, 0, 0, 0},  {-1, 0, 0, 0}, {0, 2, 0, 0},
+                        {0, -2, 0, 0}, {2, 1, 0, 0},  {-1, -3, 0, 0}, {3, -1, 0, 0}};
+  for (const Case& c : cases) {
+    PixelCanvas canvas = Numbered(6);
     const PixelCanvas before = canvas;
-    canvas.BlockCopy(canvas, 0, 0, 6, 6, dx, dy);
+    canvas.BlockCopy(canvas, c.sx, c.sy, 6, 6, c.dx, c.dy);
     for (int y = 0; y < 6; ++y) {
       for (int x = 0; x < 6; ++x) {
-        const bool copied = x - dx >= 0 && x - dx < 6 && y - dy >= 0 && y - dy < 6;
-        ASSERT_EQ(canvas.PixelAt(x, y), copied ? before.PixelAt(x - dx, y - dy) : before.PixelAt(x, y))
-            << dx << "," << dy << " at " << x << "," << y;
+        const int fromX = x - c.dx + c.sx, fromY = y - c.dy + c.sy;
+        const bool copied = before.Contains(x - c.dx, y - c.dy) && before.Contains(fromX, fromY);
+        ASSERT_EQ(canvas.PixelAt(x, y), copied ? before.PixelAt(fromX, fromY) : before.PixelAt(x, y))
+            << c.sx << "," << c.sy << " to " << c.dx << "," << c.dy << " at " << x << "," << y;
       }
     }
   }
 }
 
+TEST(PixelCanvasStretchCopy, EnlargesARectangleAndMayReadItsOwnCanvas) {
+  PixelCanvas source = Numbered(4);
+  PixelCanvas target(6, 6);
+  target.Fill(99);
+  target.StretchCopy(source, 1, 1, 2, 2, 1, 1, 4, 4);
+  EXPECT_EQ(target.PixelAt(0, 0), 99u) << "outside the target rectangle";
+  EXPECT_EQ(target.PixelAt(1, 1), 12u);
+  EXPECT_EQ(target.PixelAt(2, 2), 12u);
+  EXPECT_EQ(target.PixelAt(3, 1), 13u);
+  EXPECT_EQ(target.PixelAt(4, 4), 23u);
+  EXPECT_EQ(target.PixelAt(5, 5), 99u);
+
+  // Within one canvas every pixel comes from the picture before the copy,
+  // although the enlarged rectangle covers its own source.
+  source.StretchCopy(source, 0, 0, 2, 2, 0, 0, 4, 4);
+  const std::vector<Pixel> expected = {1, 1, 2, 2, 1, 1, 2, 2, 11, 11, 12, 12, 11, 11, 12, 12};
+  EXPECT_EQ(source.Pixels(), expected);
+}
+
 TEST(PixelCanvasBlockCopy, LeavesPixelsWhoseSourceLiesOutside) {
-  PixelCanvas source(4, 4);
-  for (int y = 0; y < 4; ++y) {
-    for (int x = 0; x < 4; ++x) source.SetPixel(x, y, static_cast<Pixel>(10 * y + x + 1));
-  }
+  PixelCanvas source = Numbered(4);
   PixelCanvas target(4, 4);
   target.Fill(99);
   target.BlockCopy(source, -1, 2, 4, 4, 0, 0);
