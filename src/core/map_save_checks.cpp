@@ -86,7 +86,7 @@ bool CheckHexFields(const std::vector<HexField>& fields, MessageBoxes& boxes) {
 bool CheckLayerLocation(int layer, const std::string& text, std::int32_t position, MessageBoxes& boxes) {
   if (position >= kLayerDataBlock && position <= kLastLayerLocation) return true;
   boxes.Inform("The Map Data Location \"" + text + "\" of Layer " + std::to_string(layer) + " must lie between " +
-                   HexText(kLayerDataBlock) + " and " + HexText(kLastLayerLocation) + ".",
+                   MarkedHexText(kLayerDataBlock) + " and " + MarkedHexText(kLastLayerLocation) + ".",
                kErrorTitle);
   return false;
 }
@@ -101,9 +101,7 @@ std::optional<MapSavePlan> PrepareMapSave(const ImageFile& image, MessageBoxes& 
     return std::nullopt;
   }
   if (std::int64_t{MapPropertiesPosition(in.mapNumber)} + kMapPropertiesRecordSize > image.Size()) {
-    boxes.Inform(
-        "The image file ends at " + HexText(image.Size()) + ", before the map properties table. Nothing was saved.",
-        kErrorTitle);
+    boxes.Inform(ImageEndsShortOfTableMessage(image, kMapPropertiesTable, "map properties table"), kErrorTitle);
     return std::nullopt;
   }
 
