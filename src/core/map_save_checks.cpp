@@ -131,8 +131,8 @@ std::optional<MapSavePlan> PrepareMapSave(const ImageFile& image, MessageBoxes& 
                                boxes);
     if (t.Text21 != in.loadedText21 || t.Text22 != in.loadedText22 || t.Text25 != in.loadedText25) {
       boxes.Inform("Save As keeps the layer-3 size and Map Data Location that the image holds. Set Layer 3 back to " +
-                       in.loadedText21 + " x " + in.loadedText22 + " at " + in.loadedText25 +
-                       ", or use Save to store the changed layer-3 fields.",
+                       in.loadedText21 + " x " + in.loadedText22 + " with the Map Data Location \"" +
+                       in.loadedText25 + "\", or use Save to store the changed layer-3 fields.",
                    kErrorTitle);
       ok = false;
     }
