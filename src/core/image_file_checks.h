@@ -16,10 +16,11 @@ namespace ombrivale {
 // tile-formation and graphics-set pointer tables from 0x1FBC00 and 0x1FDC00,
 // the map properties table (414 records of 33 bytes from 0x2D9100, ending at
 // 0x2DC65E), the object pointer tables, of which the long-entrance table
-// ends highest (two words for map 413 end at 0x2DF9BE), and the map palettes
-// (palette 255 and the one after it, which a build loads with it, end at
-// 0x2EC780). The world maps add the world pointer table (its entry 6 ends
-// at 0x2EB424). Above all of them lie the two patch-flag bytes at 0x3000E0
+// ends highest (two words for map 413 end at 0x2DF9BE), the object records
+// they point at (16-bit offsets from bases no higher than 0x2DF680, so
+// before 0x2EF680), and the map palettes (palette 255 and the one after it,
+// which a build loads with it, end at 0x2EC780). The world maps add the
+// world pointer table (its entry 6 ends at 0x2EB424). Above all of them lie the two patch-flag bytes at 0x3000E0
 // and 0x3000E1, which Open itself reads for every image: they sit in the
 // last bank of a 24-Mbit cartridge, whose image is 0x300200 bytes with its
 // header. A file that ends before the second of them cannot hold the
