@@ -23,13 +23,18 @@ bool CheckBlockPlacement(const ImageFile& image, ImagePosition position, std::si
   }
   const std::int64_t end = std::int64_t{position} + static_cast<std::int64_t>(length);
   if (position < 0 || end > image.Size()) {
-    boxes.Inform(what + " (" + std::to_string(length) + " bytes at " + HexText(position) +
-                     ") would run past the end of the image file, which ends at " + HexText(image.Size()) +
+    boxes.Inform(what + " (" + std::to_string(length) + " bytes at " + MarkedHexText(position) +
+                     ") would run past the end of the image file, which ends at " + MarkedHexText(image.Size()) +
                      ". Nothing was saved.",
                  std::string("Error"));
     return false;
   }
   return true;
+}
+
+std::string ImageEndsShortOfTableMessage(const ImageFile& image, ImagePosition tableStart, const std::string& table) {
+  const char* where = image.Size() > tableStart ? ", inside the " : ", before the ";
+  return "The image file ends at " + MarkedHexText(image.Size()) + where + table + ". Nothing was saved.";
 }
 
 }  // namespace ombrivale

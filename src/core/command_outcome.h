@@ -26,4 +26,9 @@ bool FlushCommandWrites(ImageFile& image, MessageBoxes& boxes);
 bool CheckBlockPlacement(const ImageFile& image, ImagePosition position, std::size_t length, const std::string& what,
                          MessageBoxes& boxes);
 
+// The refusal of a save into a table the file does not hold whole: "The
+// image file ends at 0x2D97E0, inside the map properties table. Nothing was
+// saved." It says "before" when the file ends at or before `tableStart`.
+std::string ImageEndsShortOfTableMessage(const ImageFile& image, ImagePosition tableStart, const std::string& table);
+
 }  // namespace ombrivale

@@ -35,7 +35,7 @@ CommandOutcome ApplyDialoguePatch(ImageFile& image, MessageBoxes& boxes) {
   if (!image.IsOpen()) return CommandOutcome::Refused;
   if (image.Size() < kExpandedImageSize) {
     boxes.Inform("The dialogue patch puts its table into the expansion area, which this image does not have (it is " +
-                     HexText(image.Size()) + " bytes long). Expand the image to 32 Mbit first.",
+                     MarkedHexText(image.Size()) + " bytes long). Expand the image to 32 Mbit first.",
                  std::string("Error"));
     return CommandOutcome::Refused;
   }
@@ -43,7 +43,7 @@ CommandOutcome ApplyDialoguePatch(ImageFile& image, MessageBoxes& boxes) {
   const auto held = image.Bytes().subspan(static_cast<std::size_t>(kRelocatedDialoguePointerTable), table.size());
   const bool empty = std::all_of(held.begin(), held.end(), [](std::uint8_t b) { return b == 0; });
   if (!empty && !std::equal(held.begin(), held.end(), table.begin()) &&
-      !boxes.Confirm("The place of the relocated dialogue table (300200 to 3028FC) already holds other data, such as "
+      !boxes.Confirm("The place of the relocated dialogue table (0x300200 to 0x3028FC) already holds other data, such as "
                      "a layer or world map moved there. The patch overwrites it. Continue?")) {
     return CommandOutcome::Cancelled;
   }

@@ -72,6 +72,8 @@ std::string HexText(std::int64_t value) {
   return std::string(reversed.rbegin(), reversed.rend());
 }
 
+std::string MarkedHexText(std::int64_t value) { return "0x" + HexText(value); }
+
 bool ParseDecimal(const std::string& text, std::int32_t& value) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;

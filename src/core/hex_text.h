@@ -34,6 +34,10 @@ std::string CleanHexText(const std::string& text);
 // value gives the eight digits of its two's complement.
 std::string HexText(std::int64_t value);
 
+// The same digits marked as hexadecimal ("0x64"), for positions and lengths
+// in the program's own messages, where a bare "64" would read as decimal.
+std::string MarkedHexText(std::int64_t value);
+
 // Whole decimal number in a field: optional surrounding spaces, optional sign,
 // digits only. Returns false for anything else or a value beyond 32 bits.
 bool ParseDecimal(const std::string& text, std::int32_t& value);

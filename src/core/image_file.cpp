@@ -1,17 +1,21 @@
 #include "core/image_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
+
+#include "core/image_file_checks.h"
 
 namespace ombrivale {
 
 ImageFile::~ImageFile() { Close(); }
 
 bool ImageFile::Open(const std::string& path, std::string* error) {
+  errno = 0;
   std::fstream stream(path, std::ios::in | std::ios::out | std::ios::binary);
   if (!stream.is_open()) {
-    if (error) *error = "The file " + path + " could not be opened for reading and writing.";
+    if (error) *error = "The file " + path + " could not be opened for reading and writing: " + SystemReason() + ".";
     return false;
   }
   stream.seekg(0, std::ios::end);
@@ -22,8 +26,9 @@ bool ImageFile::Open(const std::string& path, std::string* error) {
   }
   std::vector<std::uint8_t> data(static_cast<std::size_t>(length));
   stream.seekg(0, std::ios::beg);
+  errno = 0;
   if (length > 0 && !stream.read(reinterpret_cast<char*>(data.data()), length)) {
-    if (error) *error = "The file " + path + " could not be read.";
+    if (error) *error = "The file " + path + " could not be read: " + SystemReason() + ".";
     return false;
   }
   stream.clear();

@@ -86,7 +86,7 @@ bool CheckHexFields(const std::vector<HexField>& fields, MessageBoxes& boxes) {
 bool CheckLayerLocation(int layer, const std::string& text, std::int32_t position, MessageBoxes& boxes) {
   if (position >= kLayerDataBlock && position <= kLastLayerLocation) return true;
   boxes.Inform("The Map Data Location \"" + text + "\" of Layer " + std::to_string(layer) + " must lie between " +
-                   HexText(kLayerDataBlock) + " and " + HexText(kLastLayerLocation) + ".",
+                   MarkedHexText(kLayerDataBlock) + " and " + MarkedHexText(kLastLayerLocation) + ".",
                kErrorTitle);
   return false;
 }
@@ -101,9 +101,7 @@ std::optional<MapSavePlan> PrepareMapSave(const ImageFile& image, MessageBoxes& 
     return std::nullopt;
   }
   if (std::int64_t{MapPropertiesPosition(in.mapNumber)} + kMapPropertiesRecordSize > image.Size()) {
-    boxes.Inform(
-        "The image file ends at " + HexText(image.Size()) + ", before the map properties table. Nothing was saved.",
-        kErrorTitle);
+    boxes.Inform(ImageEndsShortOfTableMessage(image, kMapPropertiesTable, "map properties table"), kErrorTitle);
     return std::nullopt;
   }
 
@@ -133,8 +131,8 @@ std::optional<MapSavePlan> PrepareMapSave(const ImageFile& image, MessageBoxes& 
                                boxes);
     if (t.Text21 != in.loadedText21 || t.Text22 != in.loadedText22 || t.Text25 != in.loadedText25) {
       boxes.Inform("Save As keeps the layer-3 size and Map Data Location that the image holds. Set Layer 3 back to " +
-                       in.loadedText21 + " x " + in.loadedText22 + " at " + in.loadedText25 +
-                       ", or use Save to store the changed layer-3 fields.",
+                       in.loadedText21 + " x " + in.loadedText22 + " with the Map Data Location \"" +
+                       in.loadedText25 + "\", or use Save to store the changed layer-3 fields.",
                    kErrorTitle);
       ok = false;
     }

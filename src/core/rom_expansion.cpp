@@ -18,13 +18,13 @@ bool ExpansionAreaIsEmpty(const ImageFile& image) {
 CommandOutcome ExpandRom(ImageFile& image, MessageBoxes& boxes) {
   if (!image.IsOpen()) return CommandOutcome::Refused;
   if (image.Size() < kExpansionAreaStart) {
-    boxes.Inform("The image is " + HexText(image.Size()) + " bytes long, shorter than a 24-Mbit image (" +
-                     HexText(kExpansionAreaStart) + " bytes with its header). It was not expanded.",
+    boxes.Inform("The image is " + MarkedHexText(image.Size()) + " bytes long, shorter than a 24-Mbit image (" +
+                     MarkedHexText(kExpansionAreaStart) + " bytes with its header). It was not expanded.",
                  std::string("Error"));
     return CommandOutcome::Refused;
   }
   if (!ExpansionAreaIsEmpty(image) &&
-      !boxes.Confirm("The expansion area (300200 to 4001FF) already holds data, such as the relocated dialogue "
+      !boxes.Confirm("The expansion area (0x300200 to 0x4001FF) already holds data, such as the relocated dialogue "
                      "table or a layer or world map moved there. Expanding erases it. Continue?")) {
     return CommandOutcome::Cancelled;
   }

@@ -29,7 +29,7 @@ std::optional<WorldMapBlock> PrepareWorldMapSave(const ImageFile& image, Message
     return std::nullopt;
   }
   if (offset >= kCartridgeEnd) {
-    boxes.Inform("The world map's Map Data Location must lie below " + HexText(kCartridgeEnd + kCopierHeaderSize) +
+    boxes.Inform("The world map's Map Data Location must lie below " + MarkedHexText(kCartridgeEnd + kCopierHeaderSize) +
                      ", the end of a 32-Mbit image.",
                  std::string("Error"));
     return std::nullopt;
@@ -61,9 +61,7 @@ void WriteWorldMapPointer(ImageFile& image, ImagePosition position, int world) {
 std::optional<WorldMapBlock> PrepareShownWorldMapSave(const ImageFile& image, MessageBoxes& boxes,
                                                       const WorldTiles& tiles, const std::string& text24, int world) {
   if (WorldMapPointerPosition(world) + 3 > image.Size()) {
-    boxes.Inform(
-        "The image file ends at " + HexText(image.Size()) + ", before the world pointer table. Nothing was saved.",
-        std::string("Error"));
+    boxes.Inform(ImageEndsShortOfTableMessage(image, kWorldPointerTable, "world pointer table"), std::string("Error"));
     return std::nullopt;
   }
   return PrepareWorldMapSave(image, boxes, tiles, text24);

@@ -347,7 +347,9 @@ TEST(SaveMapAs, RefusalsLeaveTheCopyUnchanged) {
       {"48", &MapPropertyTexts::Text3, "48", "Not a valid mapsize"},
       {"layer-3 width", &MapPropertyTexts::Text21, "32", "Save As keeps the layer-3 size"},
       {"layer-3 height", &MapPropertyTexts::Text22, "16", "Save As keeps the layer-3 size"},
-      {"layer-3 location", &MapPropertyTexts::Text25, "1A33B0", "Save As keeps the layer-3 size"},
+      {"layer-3 location", &MapPropertyTexts::Text25, "1A33B0",
+       "Save As keeps the layer-3 size and Map Data Location that the image holds. Set Layer 3 back to 16 x 32 with "
+       "the Map Data Location \"1A23B0\", or use Save to store the changed layer-3 fields."},
       {"palette", &MapPropertyTexts::Text13, "1000", "\"Palette\" must be"},
       {"layer-1 location", &MapPropertyTexts::Text14, "G", "The number G you've entered is not valid hex"},
       {"past the end", &MapPropertyTexts::Text12, "300200", "Layer 2 ("},

@@ -100,6 +100,9 @@ TEST(ExpandRom, AShortImageIsRefused) {
   EXPECT_EQ(ExpandRom(o.image, boxes), CommandOutcome::Refused);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::Ok);
+  EXPECT_EQ(boxes.shown[0].prompt,
+            "The image is 0x2000 bytes long, shorter than a 24-Mbit image (0x300200 bytes with its header). It was "
+            "not expanded.");
   EXPECT_EQ(o.OnDisk(), o.before);
 }
 
@@ -163,6 +166,9 @@ TEST(DialoguePatch, AnUnexpandedImageIsRefused) {
   RecordingMessageBoxes boxes;
   EXPECT_EQ(ApplyDialoguePatch(o.image, boxes), CommandOutcome::Refused);
   ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].prompt,
+            "The dialogue patch puts its table into the expansion area, which this image does not have (it is "
+            "0x300200 bytes long). Expand the image to 32 Mbit first.");
   EXPECT_EQ(o.OnDisk(), o.before);
 }
 

@@ -102,7 +102,7 @@ TEST(SaveShownWorldMap, RefusalsWriteNothing) {
       {"bad hex", 0x400200, "3002OO", false, "The number 3002OO you've entered is not valid hex"},
       {"past a 24-Mbit image", 0x300200, "300200", false, "The world map ("},
       {"runs past the end", 0x400200, "4001F0", false, "The world map ("},
-      {"beyond the cartridge", 0x500200, "400200", false, "The world map's Map Data Location must lie below 400200"},
+      {"beyond the cartridge", 0x500200, "400200", false, "The world map's Map Data Location must lie below 0x400200"},
       {"too long for a length word", 0x400200, "300200", true, "The world map compresses to "},
   };
   for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 
 #include "core/hex_text.h"
+#include "core/image_file_checks.h"
 #include "core/map_properties.h"
 #include "core/patch_flags.h"
 #include "mainwindow/forms/form1.h"
@@ -28,9 +29,11 @@ void Form1::Open_Click() {
   const std::string path = CommonDialog1.FileName();
 
   // The image open so far stays open, untouched, unless the new one opens.
+  // A file too short to hold the map tables is refused before it is opened.
   std::string error;
-  if (!s.Image.Open(path, &error)) {
-    std::string prompt = error;
+  const std::optional<std::string> refusal = ImageFileRefusal(path);
+  if (refusal || !s.Image.Open(path, &error)) {
+    std::string prompt = refusal ? *refusal : error;
     if (s.FileOpen) prompt += "\n\nThe image " + s.FilePath + " is still the open image.";
     boxes_.Inform(prompt, std::nullopt);
     return;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/hex_text.h"
+#include "core/image_file_checks.h"
 #include "core/map_saving.h"
 #include "core/world_map_saving.h"
 #include "mainwindow/forms/form1.h"
@@ -62,7 +63,8 @@ bool ConfirmChangedLayerPlaces(Form1& form, const MapSavePlan& plan, MapSaveKind
       change = "layout " + std::to_string(layout) + " (loaded with " + std::to_string(loaded.layoutIndices[k]) + ")";
     if (locations[k] != loaded.dataLocations[k]) {
       if (!change.empty()) change += ", ";
-      change += "Map Data Location " + HexText(locations[k]) + " (loaded with " + HexText(loaded.dataLocations[k]) +
+      change += "Map Data Location " + MarkedHexText(locations[k]) + " (loaded with " +
+                MarkedHexText(loaded.dataLocations[k]) +
                 ")";
     }
     if (!change.empty()) changes += "\nLayer " + std::to_string(layer) + ": " + change;
@@ -95,6 +97,12 @@ std::optional<SaveAsTarget> OpenCopyForSaveAs(Form1& form) {
   }
   std::error_code ec;
   if (fs::equivalent(target.original, target.path, ec)) return target;
+  // A file of the chosen name that could not be written in place is not
+  // replaced either, even after the dialog's question was answered yes.
+  if (const std::optional<std::string> why = ReplaceRefusal(target.path)) {
+    boxes.Inform("Save As cannot replace " + target.path + ": " + *why + "." + stillOpen, title);
+    return std::nullopt;
+  }
 
   // The copy is made under a name of its own beside the chosen one and only
   // then takes that name, so that a failed copy leaves a file of the chosen

@@ -10,7 +10,7 @@ namespace ombrivale {
 namespace {
 
 constexpr const char* kAddressTooLarge = "The event address you've entered is too large";
-constexpr const char* kAddressOutOfRange = "The event address must lie between A0200 and E01FF";
+constexpr const char* kAddressOutOfRange = "The event address must lie between 0xA0200 and 0xE01FF";
 constexpr const char* kNpcFlagFormat = "Your input must be in the following format xxxx:y";
 constexpr const char* kNpcFlagBit = "Your flag bit must 0 - 7";
 constexpr const char* kChestFlag =

@@ -78,8 +78,10 @@ inline void DeleteUnloadedWindows() { QCoreApplication::sendPostedEvents(nullptr
 class EventWindowTest : public Form1Test {
  protected:
   static constexpr ImagePosition kScriptAt = 0xA0200;
+  // An unexpanded image, the shortest that Open takes whole.
+  static constexpr ImagePosition kImageLength = 0x300200;
 
-  EventWindowTest() : image(0x100000) {
+  EventWindowTest() : image(kImageLength) {
     QObject::connect(form->Text20, &QPlainTextEdit::textChanged,
                      [this] { notes.push_back(form->Text20->toPlainText().toStdString()); });
   }

@@ -125,7 +125,7 @@ TEST_F(Form9EditingTest, SaveWritesNothingIntoAnotherImageOpenedSince) {
   ClickCell(*window.grid, 2, 1);
   Retype(window, "3F\r");
 
-  SyntheticImage other(0x100000);
+  SyntheticImage other;
   other.Put(kScriptAt, {0x45, 0x45, 0x45, 0x45, 0x45, 0xFE});
   OpenThroughMenu(other);
   boxes.Clear();

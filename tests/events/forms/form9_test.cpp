@@ -179,7 +179,7 @@ TEST_F(Form9Test, WithoutAScriptToReadTheWindowOpensEmptyAndSaysWhy) {
     QString position;
     const char* prompt;
   };
-  const QString pastEnd = QString::number(0x100000 + 5);
+  const QString pastEnd = QString::number(kImageLength + 5);
   const Case cases[] = {
       {"no image", false, QStringLiteral("655873"), "No image is open, so there is no event script to list."},
       {"empty field", true, QString(),
@@ -210,7 +210,7 @@ TEST_F(Form9Test, WithoutAScriptToReadTheWindowOpensEmptyAndSaysWhy) {
 }
 
 TEST_F(Form9Test, AScriptCutOffByTheImageEndIsListedAsFarAsItGoesAndReported) {
-  const ImagePosition nearEnd = 0x100000 - 3;
+  const ImagePosition nearEnd = kImageLength - 3;
   PutScript(nearEnd, {0x45, 0x35, 0x07});
   OpenImage();
   Form9& window = OpenWindowAt(nearEnd);
@@ -219,7 +219,7 @@ TEST_F(Form9Test, AScriptCutOffByTheImageEndIsListedAsFarAsItGoesAndReported) {
   EXPECT_EQ(Listed(window),
             (std::vector<Cells>{Head("45", "Refresh Objects"), Head("35", "Unknown"), Param("7", "Unknown"), Spare()}));
   EXPECT_EQ(window.Fields().scriptLength, 3);
-  EXPECT_EQ(window.Text3->text(), QStringLiteral("FFFFD"));
+  EXPECT_EQ(window.Text3->text(), QStringLiteral("3001FD"));
 }
 
 TEST_F(Form9Test, AScriptWithNoReturnWithinTheScriptArraysIsListedAsFarAsTheyGo) {

@@ -250,10 +250,10 @@ TEST_F(Form1Save, AfterPasteSaveAsksBeforeWritingOverTheCopiedMapsLayers) {
   ASSERT_EQ(boxes.shown.size(), 1u);
   const std::string prompt = boxes.shown[0].prompt;
   EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::OkCancel);
-  EXPECT_NE(prompt.find("Layer 1: layout 4 (loaded with 1), Map Data Location 1A03B0 (loaded with 19DBB0)"),
+  EXPECT_NE(prompt.find("Layer 1: layout 4 (loaded with 1), Map Data Location 0x1A03B0 (loaded with 0x19DBB0)"),
             std::string::npos)
       << prompt;
-  EXPECT_NE(prompt.find("Layer 2: layout 5 (loaded with 2), Map Data Location 1A0BB0 (loaded with 19EBB0)"),
+  EXPECT_NE(prompt.find("Layer 2: layout 5 (loaded with 2), Map Data Location 0x1A0BB0 (loaded with 0x19EBB0)"),
             std::string::npos)
       << prompt;
   EXPECT_NE(prompt.find("Layer 3: layout 6 (loaded with 3)"), std::string::npos) << prompt;
@@ -291,7 +291,7 @@ TEST_F(Form1Save, AMovedLayerIsWrittenAtItsNewPlaceAfterOk) {
 
     ASSERT_FALSE(boxes.shown.empty());
     const std::string& prompt = boxes.shown[0].prompt;
-    EXPECT_NE(prompt.find("Layer 2: Map Data Location 2A0000 (loaded with 19EBB0)"), std::string::npos) << prompt;
+    EXPECT_NE(prompt.find("Layer 2: Map Data Location 0x2A0000 (loaded with 0x19EBB0)"), std::string::npos) << prompt;
     EXPECT_EQ(prompt.find("Layer 1"), std::string::npos) << prompt;
     EXPECT_EQ(prompt.find("layout "), std::string::npos) << prompt;
     Put(expected, 0x2A0000, Layer2Block());

@@ -210,7 +210,7 @@ TEST(ObjectRecords, NpcSaveChecksItsFields) {
     };
   };
   const std::pair<std::string, std::string> tooLarge{"The event address you've entered is too large", "Error"};
-  const std::pair<std::string, std::string> outOfRange{"The event address must lie between A0200 and E01FF", "Error"};
+  const std::pair<std::string, std::string> outOfRange{"The event address must lie between 0xA0200 and 0xE01FF", "Error"};
   const std::pair<std::string, std::string> format{"Your input must be in the following format xxxx:y", "error"};
   const std::pair<std::string, std::string> flagBit{"Your flag bit must 0 - 7", "Error"};
   const std::pair<std::string, std::string> invalidHex{"invalid hex", "I Pity The Fool"};

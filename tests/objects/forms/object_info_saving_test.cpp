@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kChestFlagMessage =
     "Your byte:bit is in an incorrect format. The format must be x:y and your\r\n"
     "byte must be no greater than 1F and your bit must be no greater than 7";
-constexpr const char* kNpcRangeMessage = "The event address must lie between A0200 and E01FF";
+constexpr const char* kNpcRangeMessage = "The event address must lie between 0xA0200 and 0xE01FF";
 
 using Boxes = std::vector<std::pair<std::string, std::string>>;
 using Edit = std::function<void(Form10&)>;

@@ -1,0 +1,67 @@
+#include "core/image_file_checks.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "core/hex_text.h"
+#include "core/rom_expansion.h"
+
+namespace ombrivale {
+
+namespace fs = std::filesystem;
+
+std::string SystemReason() {
+  const int code = errno;
+  return code != 0 ? std::generic_category().message(code) : std::string("the system gave no reason");
+}
+
+namespace {
+// "3146240 bytes (0x300200)"
+std::string Bytes(std::int64_t length) {
+  return std::to_string(length) + " bytes (" + MarkedHexText(length) + ")";
+}
+}  // namespace
+
+std::string ShortImageMessage(const std::string& path, std::int64_t length) {
+  const std::string what = length == 0 ? "The file " + path + " is empty (0 bytes), not a cartridge image."
+                                       : "The file " + path + " is " + Bytes(length) +
+                                             " long, too short to be a cartridge image.";
+  // An unexpanded image ends where the expansion area would begin.
+  return what + " A cartridge image holds a 512-byte copier header and then the cartridge data, " +
+         Bytes(kExpansionAreaStart) + " for a 24-Mbit cartridge. Its map tables and patch flags reach to " +
+         MarkedHexText(kLeastImageLength - 1) + ", so a file shorter than " + Bytes(kLeastImageLength) +
+         " cannot be one. It was not opened.";
+}
+
+std::optional<std::string> ImageFileRefusal(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (!fs::exists(status) || fs::is_directory(status)) return std::nullopt;
+  if (!fs::is_regular_file(status))
+    return "The file " + path + " is not a regular file (it is a device, pipe or socket), so it cannot be a "
+           "cartridge image. It was not opened.";
+  const std::uintmax_t length = fs::file_size(path, ec);
+  if (ec) return std::nullopt;
+  if (length < static_cast<std::uintmax_t>(kLeastImageLength))
+    return ShortImageMessage(path, static_cast<std::int64_t>(length));
+  return std::nullopt;
+}
+
+std::optional<std::string> ReplaceRefusal(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (!fs::exists(status)) return std::nullopt;
+  constexpr fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  if (fs::is_regular_file(status) && (status.permissions() & kWrite) == fs::perms::none)
+    return std::string("the file is read-only");
+  // Opened for reading and writing without truncating or creating: what the
+  // system refuses here it would refuse to a write in place.
+  errno = 0;
+  std::fstream probe(path, std::ios::in | std::ios::out | std::ios::binary);
+  if (!probe.is_open()) return SystemReason();
+  return std::nullopt;
+}
+
+}  // namespace ombrivale
