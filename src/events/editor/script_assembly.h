@@ -36,6 +36,7 @@ enum class ScriptSaveResult {
   TooLong,      // "Not Now": longer than the script loaded, nothing written
   NotWritable,  // no script loaded, no Return, or a cell reported: nothing written
   WriteFailed,  // the image file refused the bytes
+  Cancelled,    // the user cancelled before the file was written
 };
 
 // File > Save: assembles the grid and writes the bytes over the script

@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 
 #include "core/hex_text.h"
+#include "core/image_opening.h"
 #include "core/map_properties.h"
 #include "core/patch_flags.h"
 #include "mainwindow/forms/form1.h"
@@ -28,6 +29,7 @@ void Form1::Open_Click() {
   const std::string path = CommonDialog1.FileName();
 
   // The image open so far stays open, untouched, unless the new one opens.
+  if (CheckLeftJournal(s.Image.FileOps(), path, boxes_) == JournalCheck::DontOpen) return;
   std::string error;
   if (!s.Image.Open(path, &error)) {
     std::string prompt = error;
