@@ -2,7 +2,6 @@
 // failure, a missing journal or another program's change does.
 
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +18,7 @@
 #include "support/faulty_file_operations.h"
 #include "support/image/synthetic_image.h"
 #include "support/recording_message_boxes.h"
+#include "support/written_elsewhere.h"
 
 namespace ombrivale::testing {
 namespace {
@@ -55,18 +55,7 @@ class Flush : public ::testing::Test {
 
   std::size_t Writes() const { return ops.Count(Call::PWrite, path); }
   Bytes OnDisk() const { return ReadWholeFile(path); }
-  // Another program writes byte `at` and the file's time moves on.
-  void ChangeBehindTheEditor(std::size_t at, std::uint8_t value) {
-    Bytes bytes = OnDisk();
-    bytes[at] = value;
-    RewriteWith(bytes);
-  }
-  void RewriteWith(const Bytes& bytes) {
-    const auto time = fs::last_write_time(path);
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    fs::last_write_time(path, time + std::chrono::seconds(2));
-  }
+  void ChangeBehindTheEditor(std::size_t at, std::uint8_t value) { ChangeByteAsAnotherProgram(path, at, value); }
 
   SyntheticImage synthetic;
   std::string path;
