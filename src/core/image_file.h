@@ -50,8 +50,9 @@ class ImageFile {
   ImageFile& operator=(const ImageFile&) = delete;
   ~ImageFile();
 
-  // The calls the file is read and written through; may be replaced while no
-  // file is open.
+  // The calls the file is read and written through. They may be replaced by
+  // others that reach the same files (tests put a wrapper of the system's
+  // calls in front); the image keeps a reference, so they must outlive it.
   FileOperations& FileOps() const { return *ops_; }
   void UseFileOperations(FileOperations& ops) { ops_ = &ops; }
 

@@ -41,9 +41,10 @@ enum class ScriptSaveResult {
 
 // File > Save: assembles the grid and writes the bytes over the script
 // loaded at `scriptPosition` when they are not longer than it
-// (`script.scriptLength`), in increasing order, then flushes the image and
-// keeps the bytes in `script.scriptBytes`. A longer script shows "Not Now"
-// and writes nothing; so does every other refusal, with its reason.
+// (`script.scriptLength`), in increasing order, then flushes the image the
+// way every writing command does (FlushCommandWrites) and, once the bytes
+// are on disk, keeps them in `script.scriptBytes`. A longer script shows
+// "Not Now" and writes nothing; so does every other refusal, with its reason.
 ScriptSaveResult SaveEventScript(const EventGrid& grid, EventScriptFields& script,
                                  std::optional<ImagePosition> scriptPosition, ImageFile& image, MessageBoxes& boxes,
                                  ScriptArray& assembledBytes, std::int32_t& assembledLength);
