@@ -168,7 +168,8 @@ bool ImageFile::ReloadFromDisk(std::string* error) {
   if (fd_ < 0) return true;
   const int fd = ops_->Open(path_, O_RDWR, 0);
   if (fd < 0) {
-    if (error) *error = "The file " + path_ + " could not be opened again: " + SystemReason(errno) + ".";
+    const int cause = errno;
+    if (error) *error = "The file " + path_ + " could not be opened again: " + SystemReason(cause) + ".";
     return false;
   }
   std::string reason;
@@ -262,11 +263,13 @@ bool ImageFile::WriteJournal(const std::vector<FileRange>& ranges, std::int64_t 
 
   const int fd = ops_->Open(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
   if (fd < 0) {
-    *inTheWay = errno == EEXIST;
+    const int cause = errno;
+    *inTheWay = cause == EEXIST;
     if (error)
       *error = *inTheWay ? "The journal " + path + " of an earlier save of " + path_ +
-                               " that did not finish is beside it, so nothing was written."
-                         : "The journal " + path + " could not be created: " + SystemReason(errno) + ".";
+                               " that did not finish is beside it, so nothing was written. Opening the file again "
+                               "puts back the bytes that save replaced."
+                         : "The journal " + path + " could not be created: " + SystemReason(cause) + ".";
     return false;
   }
   std::string reason;
@@ -315,10 +318,14 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
     return FlushResult::Failed;
   }
   const std::vector<FileRange> ranges = RangesToFlush();
-  const auto because = [](const std::string& what) { return what + ": " + SystemReason(errno) + "."; };
+  // `what` and the system's reason `cause`, the errno taken right after the
+  // call that failed.
+  const auto because = [](int cause, const std::string& what) { return what + ": " + SystemReason(cause) + "."; };
   struct stat status {};
-  if (ops_->FStat(fd_, &status) != 0)
-    return FailFlush({}, false, because("The file " + path_ + " could not be examined"), error);
+  if (ops_->FStat(fd_, &status) != 0) {
+    const int cause = errno;
+    return FailFlush({}, false, because(cause, "The file " + path_ + " could not be examined"), error);
+  }
   // A failed flush may have left the file longer than the image.
   const bool cut = status.st_size > static_cast<off_t>(data_.size());
   if (ranges.empty() && !cut) {
@@ -342,16 +349,23 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
     if (!WriteFully(*ops_, fd_, bytes, static_cast<std::int64_t>(r.begin), &reason))
       return FailFlush(ranges, journaled, "The changes could not be written to " + path_ + ": " + reason + ".", error);
   }
-  if (cut && ops_->FTruncate(fd_, static_cast<off_t>(data_.size())) != 0)
-    return FailFlush(ranges, journaled, because("The file " + path_ + " could not be cut back to its length"), error);
-  if (ops_->FSync(fd_) != 0)
-    return FailFlush(ranges, journaled, because("The file " + path_ + " could not be synced"), error);
+  if (cut && ops_->FTruncate(fd_, static_cast<off_t>(data_.size())) != 0) {
+    const int cause = errno;
+    return FailFlush(ranges, journaled, because(cause, "The file " + path_ + " could not be cut back to its length"),
+                     error);
+  }
+  if (ops_->FSync(fd_) != 0) {
+    const int cause = errno;
+    return FailFlush(ranges, journaled, because(cause, "The file " + path_ + " could not be synced"), error);
+  }
   if (journaled) {
-    if (ops_->Unlink(JournalPath()) != 0)
+    if (ops_->Unlink(JournalPath()) != 0) {
+      const int cause = errno;
       return FailFlush(ranges, true,
-                       because("The changes were written to " + path_ + ", but its journal " + JournalPath() +
-                               " could not be removed"),
+                       because(cause, "The changes were written to " + path_ + ", but its journal " + JournalPath() +
+                                          " could not be removed"),
                        error);
+    }
     std::string reason;
     if (!SyncDirectoryOf(*ops_, JournalPath(), &reason))
       return FailFlush(ranges, false,

@@ -68,8 +68,10 @@ DecodedJournal Incomplete() {
 
 JournalRestoreResult Outcome(JournalRestore outcome, std::string reason = {}) { return {outcome, std::move(reason)}; }
 
-JournalRestoreResult Failed(const std::string& what) {
-  return Outcome(JournalRestore::Failed, what + ": " + SystemReason(errno));
+// A failure of the call just made: `what` with the system's reason.
+JournalRestoreResult Failed(const char* what) {
+  const int cause = errno;
+  return Outcome(JournalRestore::Failed, std::string(what) + ": " + SystemReason(cause));
 }
 
 }  // namespace
@@ -168,7 +170,7 @@ JournalRestoreResult RestoreFromJournal(FileOperations& ops, const std::string& 
   const Journal& journal = decoded.journal;
   const int image = ops.Open(imagePath, O_RDWR, 0);
   if (image < 0) return Failed("the file could not be opened for writing");
-  const auto fail = [&](const std::string& what) {
+  const auto fail = [&](const char* what) {
     JournalRestoreResult result = Failed(what);
     ops.Close(image);
     return result;
