@@ -74,17 +74,22 @@ FileOperations& SystemFileOperations() {
 
 std::string SystemReason(int error) { return std::strerror(error); }
 
-bool WriteFully(FileOperations& ops, int fd, std::span<const std::uint8_t> bytes, std::int64_t offset,
-                std::string* reason) {
+namespace {
+
+// Repeats `step(done)`, which moves the bytes from `done` on and returns how
+// many it moved, until all `size` are moved. A call that moves nothing ends
+// it with `stalled` as the reason.
+template <typename Step>
+bool MoveFully(std::size_t size, Step step, const char* stalled, std::string* reason) {
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ops.PWrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+  while (done < size) {
+    const ssize_t n = step(done);
     if (n < 0) {
       SetReason(reason, errno);
       return false;
     }
     if (n == 0) {
-      SetReason(reason, EIO);
+      if (reason) *reason = stalled;
       return false;
     }
     done += static_cast<std::size_t>(n);
@@ -92,21 +97,25 @@ bool WriteFully(FileOperations& ops, int fd, std::span<const std::uint8_t> bytes
   return true;
 }
 
+}  // namespace
+
+bool WriteFully(FileOperations& ops, int fd, std::span<const std::uint8_t> bytes, std::int64_t offset,
+                std::string* reason) {
+  return MoveFully(
+      bytes.size(),
+      [&](std::size_t done) {
+        return ops.PWrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+      },
+      "the system wrote nothing", reason);
+}
+
 bool ReadFully(FileOperations& ops, int fd, std::span<std::uint8_t> out, std::int64_t offset, std::string* reason) {
-  std::size_t done = 0;
-  while (done < out.size()) {
-    const ssize_t n = ops.PRead(fd, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
-    if (n < 0) {
-      SetReason(reason, errno);
-      return false;
-    }
-    if (n == 0) {
-      if (reason) *reason = "the file ended before its last byte could be read";
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  return MoveFully(
+      out.size(),
+      [&](std::size_t done) {
+        return ops.PRead(fd, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+      },
+      "the file ended before its last byte could be read", reason);
 }
 
 std::optional<std::vector<std::uint8_t>> ReadWholeDescriptor(FileOperations& ops, int fd, std::string* reason) {

@@ -59,9 +59,7 @@ TEST_F(ExpandCrash, AKillOrAFailureAtAnyCallLeavesTheOldOrTheNewFile) {
   });
   points.Measure();
   ASSERT_EQ(points.After().size(), static_cast<std::size_t>(kExpandedImageSize));
-  points.KillAtEveryCall();
-  points.FailEachCall(Call::PWrite, ENOSPC, "No space left on device");
-  points.FailEachCall(Call::FSync, EIO, "Input/output error");
+  points.KillAndFailAtEveryCall();
 }
 
 }  // namespace

@@ -112,6 +112,13 @@ class SaveCrashPoints {
     }
   }
 
+  // The kills, a full disk at every write and a failing device at every sync.
+  void KillAndFailAtEveryCall() {
+    KillAtEveryCall();
+    FailEachCall(FaultyFileOperations::Call::PWrite, ENOSPC, "No space left on device");
+    FailEachCall(FaultyFileOperations::Call::FSync, EIO, "Input/output error");
+  }
+
   const std::vector<std::uint8_t>& After() const { return after_; }
   const std::vector<FaultyFileOperations::Logged>& Calls() const { return calls_; }
 

@@ -1,8 +1,6 @@
 // An event script saved back, killed or failed at every point of its file
 // calls: the image, opened again, holds the old script or the new one.
 
-#include <cerrno>
-
 #include <gtest/gtest.h>
 
 #include "events/editor/script_assembly.h"
@@ -38,9 +36,7 @@ TEST(ScriptSaveCrash, AKillOrAFailureAtAnyCallLeavesTheOldOrTheNewScript) {
   points.Measure();
   EXPECT_EQ(DifferingPositions(disk.before, points.After()),
             (std::vector<std::size_t>{static_cast<std::size_t>(kAt + 1), static_cast<std::size_t>(kAt + 4)}));
-  points.KillAtEveryCall();
-  points.FailEachCall(FaultyFileOperations::Call::PWrite, ENOSPC, "No space left on device");
-  points.FailEachCall(FaultyFileOperations::Call::FSync, EIO, "Input/output error");
+  points.KillAndFailAtEveryCall();
 }
 
 }  // namespace

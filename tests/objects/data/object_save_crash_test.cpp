@@ -1,8 +1,6 @@
 // An object written back, killed or failed at every point of its save's file
 // calls: the image, opened again, holds the old record or the new one.
 
-#include <cerrno>
-
 #include <gtest/gtest.h>
 
 #include "core/command_outcome.h"
@@ -41,9 +39,7 @@ TEST(ObjectSaveCrash, AKillOrAFailureAtAnyCallLeavesTheOldOrTheNewRecord) {
   points.Measure();
   EXPECT_EQ(DifferingPositions(disk.before, points.After()),
             (std::vector<std::size_t>{static_cast<std::size_t>(at + 4), static_cast<std::size_t>(at + 8)}));
-  points.KillAtEveryCall();
-  points.FailEachCall(FaultyFileOperations::Call::PWrite, ENOSPC, "No space left on device");
-  points.FailEachCall(FaultyFileOperations::Call::FSync, EIO, "Input/output error");
+  points.KillAndFailAtEveryCall();
 }
 
 }  // namespace
