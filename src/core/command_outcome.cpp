@@ -1,16 +1,60 @@
 #include "core/command_outcome.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "core/hex_text.h"
 
 namespace ombrivale {
 
-bool FlushCommandWrites(ImageFile& image, MessageBoxes& boxes) {
+CommandOutcome FlushCommandWrites(ImageFile& image, MessageBoxes& boxes) {
+  const std::optional<std::string> errorTitle = std::string("Error");
   std::string error;
-  if (image.Flush(&error)) return true;
-  boxes.Inform(error + " The image file may hold only part of the changes.", std::string("Error"));
-  return false;
+  bool withoutJournal = false;
+  const auto failed = [&]() {
+    std::string prompt = error + " The save did not go through.";
+    if (image.LeftJournal())
+      prompt += " The journal " + image.JournalPath() +
+                " keeps the bytes the file held before it: the next time the file is opened, the editor puts them "
+                "back.";
+    else if (withoutJournal)
+      prompt += " The file may hold part of the changes.";
+    boxes.Inform(prompt, errorTitle);
+    return CommandOutcome::WriteFailed;
+  };
+  const auto cancelled = [&]() {
+    image.DiscardUnflushedWrites();
+    return CommandOutcome::Cancelled;
+  };
+
+  if (!image.RestoreLeftJournal(&error)) {
+    image.DiscardUnflushedWrites();
+    return failed();
+  }
+  // A command that changes no byte writes nothing, and has nothing to ask.
+  if (!image.RangesToFlush().empty() && image.ChangedOnDisk()) {
+    if (!boxes.Confirm("The file " + image.Path() +
+                       " has changed on disk since the editor read it or last saved it: another program or another "
+                       "copy of the editor has written it, or it was replaced.\n\nOK writes this command's changes "
+                       "over it (the rest of the file stays as the other program left it). Cancel writes nothing.",
+                       std::string("File changed on disk")))
+      return cancelled();
+    if (!image.ReloadFromDisk(&error)) {
+      image.DiscardUnflushedWrites();
+      return failed();
+    }
+  }
+  FlushResult result = image.Flush(FlushJournal::Write, &error);
+  if (result == FlushResult::JournalNotWritten) {
+    if (!boxes.Confirm(error + "\n\nWithout a journal, a crash or a power failure while the file " + image.Path() +
+                           " is written can leave it damaged, part old and part new.\n\nOK saves without a journal. "
+                           "Cancel writes nothing.",
+                       std::string("No journal")))
+      return cancelled();
+    withoutJournal = true;
+    result = image.Flush(FlushJournal::Skip, &error);
+  }
+  return result == FlushResult::Done ? CommandOutcome::Done : failed();
 }
 
 bool CheckBlockPlacement(const ImageFile& image, ImagePosition position, std::size_t length, const std::string& what,

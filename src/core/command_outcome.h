@@ -11,14 +11,26 @@ namespace ombrivale {
 // How a command that writes the image ended.
 enum class CommandOutcome {
   Done,         // everything was written and is on disk
-  Cancelled,    // the user answered Cancel; what was written before is on disk
+  Cancelled,    // the user answered Cancel; what was flushed before is on disk
   Refused,      // a check failed: its message was shown and nothing was written
   WriteFailed,  // the operating system refused to put the writes on disk
 };
 
-// Puts the command's writes on disk; shows the system's error and returns
-// false when that fails.
-bool FlushCommandWrites(ImageFile& image, MessageBoxes& boxes);
+// Puts the command's writes on disk, the way every command that writes the
+// image ends:
+// - a journal left by a failed save of this image is put back first;
+// - when the file on disk is no longer the one the editor read (changed or
+//   replaced since it was opened or last saved), the user is asked, naming
+//   the file, before it is written; OK reads it afresh and writes the
+//   command's changes over it;
+// - the flush is journaled and synced; when the journal cannot be written
+//   the user is asked before the file is written without one;
+// - a failure is shown with the system's reason.
+// Done once everything is on disk and synced; Cancelled when the user
+// answered Cancel (nothing was written and the writes are dropped);
+// WriteFailed when the system refused (the writes are dropped, and a
+// journal written for them is left for the next Open to put back).
+CommandOutcome FlushCommandWrites(ImageFile& image, MessageBoxes& boxes);
 
 // Refuses, with a message naming `what`, a block that would start or end past
 // the end of the image file or whose length does not fit its 16-bit length

@@ -51,7 +51,7 @@ CommandOutcome ApplyDialoguePatch(ImageFile& image, MessageBoxes& boxes) {
   PatchDialoguePointerLookup(image);
   image.WriteByte(kPatchFlagByteB,
                   static_cast<std::uint8_t>(image.ReadByte(kPatchFlagByteB) & ~(1u << kDialoguePatchBit)));
-  return FlushCommandWrites(image, boxes) ? CommandOutcome::Done : CommandOutcome::WriteFailed;
+  return FlushCommandWrites(image, boxes);
 }
 
 }  // namespace ombrivale

@@ -1,67 +1,105 @@
 #include "core/image_file.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "core/image_file_checks.h"
+#include "core/image_journal.h"
 
 namespace ombrivale {
 
+namespace {
+
+constexpr std::int64_t kLargestImage = std::numeric_limits<std::int32_t>::max();
+
+}  // namespace
+
+std::vector<FileRange> MergeNearRanges(std::vector<FileRange> changed, std::size_t gap) {
+  std::sort(changed.begin(), changed.end(), [](const FileRange& a, const FileRange& b) { return a.begin < b.begin; });
+  std::vector<FileRange> merged;
+  for (const FileRange& r : changed) {
+    if (r.begin >= r.end) continue;
+    if (!merged.empty() && r.begin < merged.back().end + gap)
+      merged.back().end = std::max(merged.back().end, r.end);
+    else
+      merged.push_back(r);
+  }
+  return merged;
+}
+
 ImageFile::~ImageFile() { Close(); }
 
+ImageFile::Identity ImageFile::IdentityOf(const struct stat& status) {
+  return {status.st_dev, status.st_ino, status.st_size, static_cast<std::int64_t>(status.st_mtim.tv_sec),
+          static_cast<std::int64_t>(status.st_mtim.tv_nsec)};
+}
+
+void ImageFile::RememberIdentity() {
+  struct stat status {};
+  if (fd_ >= 0 && ops_->FStat(fd_, &status) == 0) identity_ = IdentityOf(status);
+}
+
+std::string ImageFile::JournalPath() const { return JournalPathOf(path_); }
+
 bool ImageFile::Open(const std::string& path, std::string* error) {
-  errno = 0;
-  std::fstream stream(path, std::ios::in | std::ios::out | std::ios::binary);
-  if (!stream.is_open()) {
-    if (error) *error = "The file " + path + " could not be opened for reading and writing: " + SystemReason() + ".";
+  const int fd = ops_->Open(path, O_RDWR, 0);
+  if (fd < 0) {
+    const int cause = errno;
+    if (error) *error = "The file " + path + " could not be opened for reading and writing: " + SystemReason(cause) + ".";
     return false;
   }
-  stream.seekg(0, std::ios::end);
-  const std::streamoff length = stream.tellg();
-  if (length < 0 || length > std::numeric_limits<std::int32_t>::max()) {
-    if (error) *error = "The file " + path + " is too large to be a cartridge image.";
+  const auto refuse = [&](const std::string& why) {
+    ops_->Close(fd);
+    if (error) *error = why;
     return false;
+  };
+  struct stat status {};
+  if (ops_->FStat(fd, &status) != 0) {
+    const int cause = errno;
+    return refuse("The file " + path + " could not be read: " + SystemReason(cause) + ".");
   }
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(length));
-  stream.seekg(0, std::ios::beg);
-  errno = 0;
-  if (length > 0 && !stream.read(reinterpret_cast<char*>(data.data()), length)) {
-    if (error) *error = "The file " + path + " could not be read: " + SystemReason() + ".";
-    return false;
-  }
-  stream.clear();
+  if (status.st_size < 0 || status.st_size > kLargestImage)
+    return refuse("The file " + path + " is too large to be a cartridge image.");
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(status.st_size));
+  std::string reason;
+  if (!ReadFully(*ops_, fd, data, 0, &reason)) return refuse("The file " + path + " could not be read: " + reason + ".");
 
   Close();
-  stream_ = std::move(stream);
+  fd_ = fd;
   path_ = path;
   data_ = std::move(data);
-  dirty_begin_ = dirty_end_ = 0;
+  disk_ = data_;
+  identity_ = IdentityOf(status);
   return true;
 }
 
 void ImageFile::OpenInMemory(std::vector<std::uint8_t> bytes) {
   Close();
   data_ = std::move(bytes);
+  disk_ = data_;
   in_memory_ = true;
+}
+
+void ImageFile::ForgetFile() {
+  fd_ = -1;
+  in_memory_ = false;
   path_.clear();
-  dirty_begin_ = dirty_end_ = 0;
+  data_.clear();
+  disk_.clear();
+  dirty_.clear();
+  torn_.clear();
+  identity_ = {};
+  journal_left_ = false;
 }
 
 void ImageFile::Close() {
-  if (in_memory_) {
-    in_memory_ = false;
-    data_.clear();
-    dirty_begin_ = dirty_end_ = 0;
-    return;
-  }
-  if (!stream_.is_open()) return;
-  Flush();
-  stream_.close();
-  data_.clear();
-  path_.clear();
-  dirty_begin_ = dirty_end_ = 0;
+  if (fd_ >= 0) ops_->Close(fd_);
+  ForgetFile();
 }
 
 void ImageFile::ReadBlock(ImagePosition position, std::span<std::uint8_t> out) const {
@@ -75,19 +113,20 @@ void ImageFile::ReadBlock(ImagePosition position, std::span<std::uint8_t> out) c
 }
 
 void ImageFile::MarkDirty(std::size_t begin, std::size_t end) {
-  if (dirty_begin_ >= dirty_end_) {
-    dirty_begin_ = begin;
-    dirty_end_ = end;
-  } else {
-    dirty_begin_ = std::min(dirty_begin_, begin);
-    dirty_end_ = std::max(dirty_end_, end);
+  auto it = dirty_.upper_bound(begin);
+  if (it != dirty_.begin() && std::prev(it)->second >= begin) --it;
+  while (it != dirty_.end() && it->first <= end) {
+    begin = std::min(begin, it->first);
+    end = std::max(end, it->second);
+    it = dirty_.erase(it);
   }
+  dirty_.emplace(begin, end);
 }
 
 bool ImageFile::WriteBlock(ImagePosition position, std::span<const std::uint8_t> bytes) {
   if (!IsOpen() || position < 0) return false;
   const std::int64_t end = static_cast<std::int64_t>(position) + static_cast<std::int64_t>(bytes.size());
-  if (end > std::numeric_limits<std::int32_t>::max()) return false;
+  if (end > kLargestImage) return false;
   if (bytes.empty()) return true;
   if (static_cast<std::size_t>(end) > data_.size()) data_.resize(static_cast<std::size_t>(end), 0);
   std::memcpy(data_.data() + position, bytes.data(), bytes.size());
@@ -105,24 +144,244 @@ bool ImageFile::WriteWord(ImagePosition position, std::uint16_t value) {
   return WriteBlock(position, bytes);
 }
 
-bool ImageFile::Flush(std::string* error) {
-  if (in_memory_) {
-    dirty_begin_ = dirty_end_ = 0;
-    return true;
+bool ImageFile::HasUnflushedWrites() const { return !dirty_.empty() || !torn_.empty() || journal_left_; }
+
+std::vector<FileRange> ImageFile::RangesToFlush() const {
+  std::vector<FileRange> changed;
+  const auto differs = [this](std::size_t i) { return i >= disk_.size() || data_[i] != disk_[i]; };
+  for (const auto& [begin, end] : dirty_) {
+    std::size_t i = begin;
+    while (i < end) {
+      while (i < end && !differs(i)) ++i;
+      const std::size_t start = i;
+      while (i < end && differs(i)) ++i;
+      if (start < i) changed.push_back({start, i});
+    }
   }
-  if (!stream_.is_open() || dirty_begin_ >= dirty_end_) return true;
-  stream_.clear();
-  stream_.seekp(static_cast<std::streamoff>(dirty_begin_), std::ios::beg);
-  stream_.write(reinterpret_cast<const char*>(data_.data() + dirty_begin_),
-                static_cast<std::streamsize>(dirty_end_ - dirty_begin_));
-  stream_.flush();
-  if (!stream_) {
-    stream_.clear();
-    if (error) *error = "Writing to " + path_ + " failed.";
+  for (const FileRange& r : torn_)
+    if (r.begin < data_.size()) changed.push_back({r.begin, std::min(r.end, data_.size())});
+  return MergeNearRanges(std::move(changed), kFlushMergeGap);
+}
+
+bool ImageFile::ChangedOnDisk() const {
+  if (fd_ < 0) return false;
+  struct stat status {};
+  if (ops_->Stat(path_, &status) != 0) return true;
+  return !(IdentityOf(status) == identity_);
+}
+
+bool ImageFile::ReloadFromDisk(std::string* error) {
+  if (fd_ < 0) return true;
+  const int fd = ops_->Open(path_, O_RDWR, 0);
+  if (fd < 0) {
+    const int cause = errno;
+    if (error) *error = "The file " + path_ + " could not be opened again: " + SystemReason(cause) + ".";
     return false;
   }
-  dirty_begin_ = dirty_end_ = 0;
+  std::string reason;
+  struct stat status {};
+  std::optional<std::vector<std::uint8_t>> bytes;
+  if (ops_->FStat(fd, &status) != 0)
+    reason = SystemReason(errno);
+  else if (status.st_size > kLargestImage)
+    reason = "it is too large to be a cartridge image";
+  else
+    bytes = ReadWholeDescriptor(*ops_, fd, &reason);
+  if (!bytes) {
+    ops_->Close(fd);
+    if (error) *error = "The file " + path_ + " could not be read again: " + reason + ".";
+    return false;
+  }
+  std::vector<std::uint8_t> data = *bytes;
+  for (const auto& [begin, end] : dirty_) {
+    if (end > data.size()) data.resize(end, 0);
+    std::copy(data_.begin() + static_cast<std::ptrdiff_t>(begin), data_.begin() + static_cast<std::ptrdiff_t>(end),
+              data.begin() + static_cast<std::ptrdiff_t>(begin));
+  }
+  ops_->Close(fd_);
+  fd_ = fd;
+  data_ = std::move(data);
+  disk_ = std::move(*bytes);
+  torn_.clear();
+  identity_ = IdentityOf(status);
   return true;
+}
+
+void ImageFile::DiscardUnflushedWrites() {
+  for (const auto& [begin, end] : dirty_) {
+    const std::size_t kept = std::min(end, disk_.size());
+    if (begin < kept)
+      std::copy(disk_.begin() + static_cast<std::ptrdiff_t>(begin), disk_.begin() + static_cast<std::ptrdiff_t>(kept),
+                data_.begin() + static_cast<std::ptrdiff_t>(begin));
+  }
+  data_.resize(disk_.size());
+  dirty_.clear();
+}
+
+void ImageFile::TakeFlushedRanges(const std::vector<FileRange>& ranges) {
+  disk_.resize(data_.size(), 0);
+  for (const FileRange& r : ranges)
+    std::copy(data_.begin() + static_cast<std::ptrdiff_t>(r.begin), data_.begin() + static_cast<std::ptrdiff_t>(r.end),
+              disk_.begin() + static_cast<std::ptrdiff_t>(r.begin));
+  dirty_.clear();
+  torn_.clear();
+}
+
+bool ImageFile::RestoreLeftJournal(std::string* error) {
+  if (!journal_left_) return true;
+  const JournalRestoreResult result = RestoreFromJournal(*ops_, path_);
+  switch (result.outcome) {
+    case JournalRestore::Restored:
+      // The file is again exactly as last read or flushed.
+      torn_.clear();
+      [[fallthrough]];
+    case JournalRestore::Discarded:
+    case JournalRestore::NoJournal:
+      journal_left_ = false;
+      RememberIdentity();
+      return true;
+    case JournalRestore::Damaged:
+    case JournalRestore::Failed:
+      break;
+  }
+  if (error)
+    *error = "The journal " + JournalPath() + " of the save that failed could not be put back into " + path_ + ": " +
+             result.reason + ".";
+  return false;
+}
+
+bool ImageFile::WriteJournal(const std::vector<FileRange>& ranges, std::int64_t lengthAfter, std::string* error,
+                             bool* inTheWay) {
+  Journal journal;
+  journal.lengthBefore = static_cast<std::int64_t>(disk_.size());
+  journal.lengthAfter = lengthAfter;
+  for (const FileRange& r : ranges) {
+    // Bytes past the old end need no record: putting the old length back
+    // removes them.
+    const std::size_t end = std::min(r.end, disk_.size());
+    if (r.begin >= end) continue;
+    journal.records.push_back({static_cast<std::int64_t>(r.begin),
+                               std::vector<std::uint8_t>(disk_.begin() + static_cast<std::ptrdiff_t>(r.begin),
+                                                         disk_.begin() + static_cast<std::ptrdiff_t>(end))});
+  }
+  const std::vector<std::uint8_t> bytes = EncodeJournal(journal);
+  const std::string path = JournalPath();
+
+  const int fd = ops_->Open(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
+  if (fd < 0) {
+    const int cause = errno;
+    *inTheWay = cause == EEXIST;
+    if (error)
+      *error = *inTheWay ? "The journal " + path + " of an earlier save of " + path_ +
+                               " that did not finish is beside it, so nothing was written. Opening the file again "
+                               "puts back the bytes that save replaced."
+                         : "The journal " + path + " could not be created: " + SystemReason(cause) + ".";
+    return false;
+  }
+  std::string reason;
+  const char* step = nullptr;
+  if (!WriteFully(*ops_, fd, bytes, 0, &reason)) {
+    step = "written";
+  } else if (ops_->FSync(fd) != 0) {
+    step = "synced";
+    reason = SystemReason(errno);
+  }
+  if (ops_->Close(fd) != 0 && !step) {
+    step = "closed";
+    reason = SystemReason(errno);
+  }
+  if (!step && !SyncDirectoryOf(*ops_, path, &reason)) step = "made durable in its folder";
+  if (!step) return true;
+
+  if (error) *error = std::string("The journal ") + path + " could not be " + step + ": " + reason + ".";
+  // The image is untouched; a journal that cannot be removed is put back (to
+  // no effect) by the next flush or Open.
+  if (ops_->Unlink(path) != 0) journal_left_ = true;
+  return false;
+}
+
+// A flush that failed once it may have written: the writes are dropped from
+// the image, which reads again as the file was before; the ranges are kept
+// as possibly torn, and a journal written for them is kept to put back.
+FlushResult ImageFile::FailFlush(const std::vector<FileRange>& ranges, bool journalLeft, const std::string& message,
+                                 std::string* error) {
+  if (error) *error = message;
+  journal_left_ = journal_left_ || journalLeft;
+  torn_.insert(torn_.end(), ranges.begin(), ranges.end());
+  RememberIdentity();  // the file changed by this flush is no one else's change
+  DiscardUnflushedWrites();
+  return FlushResult::Failed;
+}
+
+FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
+  if (in_memory_) {
+    TakeFlushedRanges(RangesToFlush());
+    return FlushResult::Done;
+  }
+  if (fd_ < 0) return FlushResult::Done;
+  if (!RestoreLeftJournal(error)) {
+    DiscardUnflushedWrites();
+    return FlushResult::Failed;
+  }
+  const std::vector<FileRange> ranges = RangesToFlush();
+  // `what` and the system's reason `cause`, the errno taken right after the
+  // call that failed.
+  const auto because = [](int cause, const std::string& what) { return what + ": " + SystemReason(cause) + "."; };
+  struct stat status {};
+  if (ops_->FStat(fd_, &status) != 0) {
+    const int cause = errno;
+    return FailFlush({}, false, because(cause, "The file " + path_ + " could not be examined"), error);
+  }
+  // A failed flush may have left the file longer than the image.
+  const bool cut = status.st_size > static_cast<off_t>(data_.size());
+  if (ranges.empty() && !cut) {
+    TakeFlushedRanges(ranges);
+    return FlushResult::Done;
+  }
+
+  const bool journaled = journal == FlushJournal::Write;
+  if (journaled) {
+    bool inTheWay = false;
+    const std::int64_t lengthAfter = std::max<std::int64_t>(static_cast<std::int64_t>(data_.size()), status.st_size);
+    if (!WriteJournal(ranges, lengthAfter, error, &inTheWay)) {
+      if (!inTheWay) return FlushResult::JournalNotWritten;
+      DiscardUnflushedWrites();
+      return FlushResult::Failed;
+    }
+  }
+  for (const FileRange& r : ranges) {
+    const auto bytes = std::span<const std::uint8_t>(data_).subspan(r.begin, r.end - r.begin);
+    std::string reason;
+    if (!WriteFully(*ops_, fd_, bytes, static_cast<std::int64_t>(r.begin), &reason))
+      return FailFlush(ranges, journaled, "The changes could not be written to " + path_ + ": " + reason + ".", error);
+  }
+  if (cut && ops_->FTruncate(fd_, static_cast<off_t>(data_.size())) != 0) {
+    const int cause = errno;
+    return FailFlush(ranges, journaled, because(cause, "The file " + path_ + " could not be cut back to its length"),
+                     error);
+  }
+  if (ops_->FSync(fd_) != 0) {
+    const int cause = errno;
+    return FailFlush(ranges, journaled, because(cause, "The file " + path_ + " could not be synced"), error);
+  }
+  if (journaled) {
+    if (ops_->Unlink(JournalPath()) != 0) {
+      const int cause = errno;
+      return FailFlush(ranges, true,
+                       because(cause, "The changes were written to " + path_ + ", but its journal " + JournalPath() +
+                                          " could not be removed"),
+                       error);
+    }
+    std::string reason;
+    if (!SyncDirectoryOf(*ops_, JournalPath(), &reason))
+      return FailFlush(ranges, false,
+                       "The changes were written to " + path_ +
+                           ", but the removal of its journal could not be made durable: " + reason + ".",
+                       error);
+  }
+  RememberIdentity();
+  TakeFlushedRanges(ranges);
+  return FlushResult::Done;
 }
 
 }  // namespace ombrivale

@@ -1,38 +1,75 @@
 #pragma once
 
+#include <sys/stat.h>
+
+#include <cstddef>
 #include <cstdint>
-#include <fstream>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "core/file_operations.h"
 #include "core/image_position.h"
 
 namespace ombrivale {
 
+// A range of file positions [begin, end).
+struct FileRange {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  bool operator==(const FileRange&) const = default;
+};
+
+// How a flush ended.
+enum class FlushResult {
+  Done,               // every change is in the file and the file is synced
+  JournalNotWritten,  // the journal could not be written; the file is untouched
+  Failed,             // see Flush(); the reason says why
+};
+
+// Whether a flush first writes the rollback journal (see image_journal.h).
+enum class FlushJournal { Write, Skip };
+
 // The one open cartridge image. The editor touches it a byte or a word at a
 // time; to keep that cheap the file is read once when opened and every write
-// goes to that buffer and is marked dirty. Flush() puts the dirty bytes on
-// disk; every command that writes calls it before it returns, so the file holds
-// every write when the command that made it ends. Opening never truncates or
+// goes to that buffer, the written ranges noted. A flush puts on disk the
+// bytes of those ranges that differ from what the file holds (ranges closer
+// than kFlushMergeGap bytes go as one write), journaled and synced; every
+// command that writes flushes before it returns, so the file holds every
+// write when the command that made it ends. Opening never truncates or
 // otherwise changes the file.
 class ImageFile {
  public:
-  ImageFile() = default;
+  // Changed runs with fewer unchanged bytes than this between them are
+  // written as one range.
+  static constexpr std::size_t kFlushMergeGap = 64;
+
+  explicit ImageFile(FileOperations& ops = SystemFileOperations()) : ops_(&ops) {}
   ImageFile(const ImageFile&) = delete;
   ImageFile& operator=(const ImageFile&) = delete;
   ~ImageFile();
+
+  // The calls the file is read and written through. They may be replaced by
+  // others that reach the same files (tests put a wrapper of the system's
+  // calls in front); the image keeps a reference, so they must outlive it.
+  FileOperations& FileOps() const { return *ops_; }
+  void UseFileOperations(FileOperations& ops) { ops_ = &ops; }
 
   // Opens `path` for reading and writing. On failure the object is left
   // exactly as it was (an image open before stays open) and `error` says why.
   bool Open(const std::string& path, std::string* error = nullptr);
   // An image held in memory only, with no file behind it (benchmarks and
-  // fuzzing); Flush() then has nothing to do.
+  // fuzzing); a flush then only takes the writes as done.
   void OpenInMemory(std::vector<std::uint8_t> bytes);
-  // Flushes and closes. Reads then give 0 and writes are refused.
+  // Closes the file. Writes not flushed are dropped: the command that made
+  // them has reported that its flush failed or was cancelled. Reads then give
+  // 0 and writes are refused.
   void Close();
-  bool IsOpen() const { return in_memory_ || stream_.is_open(); }
+  bool IsOpen() const { return in_memory_ || fd_ >= 0; }
   const std::string& Path() const { return path_; }
+  // `<path>-journal`, where a flush keeps its journal.
+  std::string JournalPath() const;
   // Length of the file in bytes, writes not yet flushed included.
   std::int32_t Size() const { return static_cast<std::int32_t>(data_.size()); }
 
@@ -60,22 +97,85 @@ class ImageFile {
   bool WriteWord(ImagePosition position, std::uint16_t value);
   bool WriteBlock(ImagePosition position, std::span<const std::uint8_t> bytes);
 
-  // Puts every write since the last flush on disk. False (and `error`) when
-  // the operating system refused.
-  bool Flush(std::string* error = nullptr);
-  bool HasUnflushedWrites() const { return dirty_begin_ < dirty_end_; }
+  // Writes since the last flush, or a failed flush to mend: a flush has
+  // something to do.
+  bool HasUnflushedWrites() const;
+  // The ranges the next flush writes: the written bytes that differ from the
+  // file as last read or flushed, merged across gaps under kFlushMergeGap,
+  // and the ranges a failed flush without a journal may have left torn.
+  std::vector<FileRange> RangesToFlush() const;
   // The whole buffered image, writes included.
   std::span<const std::uint8_t> Bytes() const { return data_; }
 
- private:
-  void MarkDirty(std::size_t begin, std::size_t end);
+  // The file on disk is no longer the one this image read or last flushed:
+  // its size, modification time or identity (another file now under the
+  // name, or none) changed. Always false for an image in memory.
+  bool ChangedOnDisk() const;
+  // Reads the file under the path afresh and lays the writes not yet flushed
+  // over it, so that a flush then writes them over what the file now holds.
+  bool ReloadFromDisk(std::string* error);
+  // Drops the writes not yet flushed: the image reads as the file was last
+  // read or flushed.
+  void DiscardUnflushedWrites();
 
-  std::fstream stream_;
+  // A journal left beside the file by a flush of this image that failed.
+  bool LeftJournal() const { return journal_left_; }
+  // Puts a left journal's bytes back into the file, so that it is as it was
+  // before the failed flush. True when there was none or it is done.
+  bool RestoreLeftJournal(std::string* error);
+
+  // Puts the ranges to flush on disk: (with FlushJournal::Write) writes their
+  // old bytes into the journal and syncs it and its folder, writes the
+  // ranges, syncs the file, removes the journal and syncs the folder. Done
+  // only when all of that went through. JournalNotWritten: the journal could
+  // not be made (its partial file removed), the image file is untouched and
+  // the writes are still pending. Failed: nothing was written (another
+  // journal is in the way) or a write or sync failed; the writes are then
+  // dropped from the image, and a journal written for them is left beside
+  // the file for the next Open (or the next flush) to put back. `error` says
+  // why, with the system's reason.
+  FlushResult Flush(FlushJournal journal, std::string* error);
+  // A journaled flush; true when it is Done.
+  bool Flush(std::string* error = nullptr) { return Flush(FlushJournal::Write, error) == FlushResult::Done; }
+
+ private:
+  struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    bool operator==(const Identity&) const = default;
+  };
+  static Identity IdentityOf(const struct stat& status);
+  void RememberIdentity();
+  void MarkDirty(std::size_t begin, std::size_t end);
+  void ForgetFile();
+  bool WriteJournal(const std::vector<FileRange>& ranges, std::int64_t lengthAfter, std::string* error,
+                    bool* inTheWay);
+  void TakeFlushedRanges(const std::vector<FileRange>& ranges);
+  FlushResult FailFlush(const std::vector<FileRange>& ranges, bool journalLeft, const std::string& message,
+                        std::string* error);
+
+  FileOperations* ops_;
+  int fd_ = -1;
   std::string path_;
+  // The image as the editor sees it, writes included.
   std::vector<std::uint8_t> data_;
-  std::size_t dirty_begin_ = 0;
-  std::size_t dirty_end_ = 0;
+  // The file as last read or flushed.
+  std::vector<std::uint8_t> disk_;
+  // Written ranges since the last flush, begin -> end, disjoint.
+  std::map<std::size_t, std::size_t> dirty_;
+  // Ranges a failed flush may have left part old, part new: the next flush
+  // writes them again.
+  std::vector<FileRange> torn_;
+  Identity identity_;
+  bool journal_left_ = false;
   bool in_memory_ = false;
 };
+
+// The ranges of `changed` (sorted, disjoint) merged where fewer than `gap`
+// bytes lie between two of them.
+std::vector<FileRange> MergeNearRanges(std::vector<FileRange> changed, std::size_t gap);
 
 }  // namespace ombrivale

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/file_operations.h"
 #include "core/hex_text.h"
 #include "core/rom_expansion.h"
 
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 
 std::string SystemReason() {
   const int code = errno;
-  return code != 0 ? std::generic_category().message(code) : std::string("the system gave no reason");
+  return code != 0 ? SystemReason(code) : std::string("the system gave no reason");
 }
 
 namespace {

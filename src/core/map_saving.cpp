@@ -150,7 +150,9 @@ SaveMapResult WriteMapSave(ImageFile& image, MessageBoxes& boxes, const MapSaveP
   result.saveStatus = 1;
   SaveMapLayers(image, boxes, plan.layers, result.saveStatus);
   if (result.saveStatus == 2) {
-    result.outcome = FlushCommandWrites(image, boxes) ? CommandOutcome::Cancelled : CommandOutcome::WriteFailed;
+    // The layers written before the Cancel stay written.
+    const CommandOutcome flushed = FlushCommandWrites(image, boxes);
+    result.outcome = flushed == CommandOutcome::Done ? CommandOutcome::Cancelled : flushed;
     return result;
   }
   if (plan.kind == MapSaveKind::Save) {
@@ -162,7 +164,7 @@ SaveMapResult WriteMapSave(ImageFile& image, MessageBoxes& boxes, const MapSaveP
     WriteTilesetFields(image, plan.map, plan.values, plan.selection);
     WriteSizeFields(image, plan.map, plan.values);
   }
-  result.outcome = FlushCommandWrites(image, boxes) ? CommandOutcome::Done : CommandOutcome::WriteFailed;
+  result.outcome = FlushCommandWrites(image, boxes);
   return result;
 }
 

@@ -30,7 +30,7 @@ CommandOutcome ExpandRom(ImageFile& image, MessageBoxes& boxes) {
   }
   const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(kExpansionAreaSize), 0);
   image.WriteBlock(kExpansionAreaStart, zeros);
-  return FlushCommandWrites(image, boxes) ? CommandOutcome::Done : CommandOutcome::WriteFailed;
+  return FlushCommandWrites(image, boxes);
 }
 
 }  // namespace ombrivale

@@ -71,13 +71,16 @@ SaveMapResult WriteShownWorldMapSave(ImageFile& image, MessageBoxes& boxes, cons
                                      std::int32_t& worldMapOrigSize) {
   SaveMapResult result;
   result.saveStatus = 1;
+  const std::int32_t lengthBefore = worldMapOrigSize;
   SaveWorldMap(image, boxes, block, worldMapOrigSize, result.saveStatus);
   if (result.saveStatus == 2) {
     result.outcome = CommandOutcome::Cancelled;
     return result;
   }
   WriteWorldMapPointer(image, block.position, world);
-  result.outcome = FlushCommandWrites(image, boxes) ? CommandOutcome::Done : CommandOutcome::WriteFailed;
+  result.outcome = FlushCommandWrites(image, boxes);
+  // The block on disk is still the one of the length held before.
+  if (result.outcome != CommandOutcome::Done) worldMapOrigSize = lengthBefore;
   return result;
 }
 

@@ -113,7 +113,9 @@ TEST(ImageFile, AFailedOpenKeepsTheImageThatWasOpen) {
   EXPECT_EQ(image.ReadByte(0), 42);
 }
 
-TEST(ImageFile, CloseFlushesPendingWrites) {
+// A command flushes before it ends; what is still pending at Close is what
+// a failed or cancelled flush left, and is not written behind the user's back.
+TEST(ImageFile, CloseDropsWritesThatWereNotFlushed) {
   SyntheticImage synthetic(8);
   const std::string path = synthetic.WriteToTempFile();
   {
@@ -121,7 +123,7 @@ TEST(ImageFile, CloseFlushesPendingWrites) {
     ASSERT_TRUE(image.Open(path));
     image.WriteByte(1, 7);
   }
-  EXPECT_EQ(ReadWholeFile(path)[1], 7);
+  EXPECT_EQ(ReadWholeFile(path), synthetic.bytes());
 }
 
 }  // namespace

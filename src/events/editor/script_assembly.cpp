@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_outcome.h"
 #include "core/hex_text.h"
 #include "events/editor/command_blocks.h"
 
@@ -266,10 +267,17 @@ ScriptSaveResult SaveEventScript(const EventGrid& grid, EventScriptFields& scrip
   }
 
   const std::span<const std::uint8_t> bytes(assembledBytes.data(), static_cast<std::size_t>(assembledLength));
-  std::string error;
-  if (!image.WriteBlock(*scriptPosition, bytes) || !image.Flush(&error)) {
-    boxes.Inform("The event script could not be written to the image file. " + error, std::string(kErrorTitle));
+  if (!image.WriteBlock(*scriptPosition, bytes)) {
+    boxes.Inform("The event script could not be written to the image file.", std::string(kErrorTitle));
     return ScriptSaveResult::WriteFailed;
+  }
+  switch (FlushCommandWrites(image, boxes)) {
+    case CommandOutcome::Done:
+      break;
+    case CommandOutcome::Cancelled:
+      return ScriptSaveResult::Cancelled;
+    default:
+      return ScriptSaveResult::WriteFailed;
   }
   std::copy(bytes.begin(), bytes.end(), script.scriptBytes.begin());
   return ScriptSaveResult::Written;

@@ -36,13 +36,15 @@ enum class ScriptSaveResult {
   TooLong,      // "Not Now": longer than the script loaded, nothing written
   NotWritable,  // no script loaded, no Return, or a cell reported: nothing written
   WriteFailed,  // the image file refused the bytes
+  Cancelled,    // the user cancelled before the file was written
 };
 
 // File > Save: assembles the grid and writes the bytes over the script
 // loaded at `scriptPosition` when they are not longer than it
-// (`script.scriptLength`), in increasing order, then flushes the image and
-// keeps the bytes in `script.scriptBytes`. A longer script shows "Not Now"
-// and writes nothing; so does every other refusal, with its reason.
+// (`script.scriptLength`), in increasing order, then flushes the image the
+// way every writing command does (FlushCommandWrites) and, once the bytes
+// are on disk, keeps them in `script.scriptBytes`. A longer script shows
+// "Not Now" and writes nothing; so does every other refusal, with its reason.
 ScriptSaveResult SaveEventScript(const EventGrid& grid, EventScriptFields& script,
                                  std::optional<ImagePosition> scriptPosition, ImageFile& image, MessageBoxes& boxes,
                                  ScriptArray& assembledBytes, std::int32_t& assembledLength);

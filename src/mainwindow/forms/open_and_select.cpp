@@ -6,6 +6,7 @@
 
 #include "core/hex_text.h"
 #include "core/image_file_checks.h"
+#include "core/image_opening.h"
 #include "core/map_properties.h"
 #include "core/patch_flags.h"
 #include "mainwindow/forms/form1.h"
@@ -29,7 +30,9 @@ void Form1::Open_Click() {
   const std::string path = CommonDialog1.FileName();
 
   // The image open so far stays open, untouched, unless the new one opens.
-  // A file too short to hold the map tables is refused before it is opened.
+  // A save that did not finish is put back first; then a file too short to
+  // hold the map tables is refused before it is opened.
+  if (CheckLeftJournal(s.Image.FileOps(), path, boxes_) == JournalCheck::DontOpen) return;
   std::string error;
   const std::optional<std::string> refusal = ImageFileRefusal(path);
   if (refusal || !s.Image.Open(path, &error)) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include "core/command_outcome.h"
+#include "core/file_operations.h"
 #include "core/hex_text.h"
 #include "core/image_file_checks.h"
 #include "core/map_saving.h"
@@ -90,9 +92,8 @@ std::optional<SaveAsTarget> OpenCopyForSaveAs(Form1& form) {
   const std::string stillOpen = " " + target.original + " is still the open image; nothing was saved.";
   const std::optional<std::string> title = std::string(Title(MapSaveKind::SaveAs));
 
-  std::string error;
-  if (!s.Image.Flush(&error)) {
-    boxes.Inform(error + " Save As made no copy." + stillOpen, title);
+  if (FlushCommandWrites(s.Image, boxes) != CommandOutcome::Done) {
+    boxes.Inform("Save As made no copy." + stillOpen, title);
     return std::nullopt;
   }
   std::error_code ec;
@@ -104,24 +105,15 @@ std::optional<SaveAsTarget> OpenCopyForSaveAs(Form1& form) {
     return std::nullopt;
   }
 
-  // The copy is made under a name of its own beside the chosen one and only
-  // then takes that name, so that a failed copy leaves a file of the chosen
-  // name as it was.
-  fs::path partial;
-  for (int n = 0;; ++n) {
-    partial = target.path + ".partial" + (n == 0 ? std::string() : std::to_string(n));
-    if (!fs::exists(partial, ec)) break;
-  }
-  auto failed = [&](const std::string& why) {
-    std::error_code ignored;
-    fs::remove(partial, ignored);
-    boxes.Inform("Save As could not copy " + target.original + " to " + target.path + ": " + why + "." + stillOpen,
+  // The copy is synced under a name of its own beside the chosen one and
+  // only then takes that name, so that a failed copy leaves a file of the
+  // chosen name as it was.
+  std::string error;
+  if (!ReplaceWithSyncedCopy(s.Image.FileOps(), target.original, target.path, &error)) {
+    boxes.Inform("Save As could not copy " + target.original + " to " + target.path + ": " + error + "." + stillOpen,
                  title);
     return std::nullopt;
-  };
-  if (!fs::copy_file(target.original, partial, fs::copy_options::none, ec)) return failed(ec.message());
-  fs::rename(partial, target.path, ec);
-  if (ec) return failed(ec.message());
+  }
 
   if (!s.Image.Open(target.path, &error)) {
     boxes.Inform(error + " The copy " + target.path + " was made but not opened." + stillOpen, title);

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "core/command_outcome.h"
 #include "objects/forms/form10.h"
 #include "objects/forms/object_hand_over.h"
 
@@ -119,13 +120,12 @@ void SaveObjectInfo(Form10& form10, ObjectInfoLinks& links) {
   if (!record) return;
 
   const int size = RecordSize(*kind);
-  const bool written =
-      links.Image.WriteBlock(*position, std::span<const std::uint8_t>(record->data(), static_cast<std::size_t>(size)));
-  std::string error;
-  if (!written || !links.Image.Flush(&error)) {
-    links.Boxes.Inform("The object could not be written to the image file. " + error, std::string(kErrorTitle));
+  if (!links.Image.WriteBlock(*position,
+                              std::span<const std::uint8_t>(record->data(), static_cast<std::size_t>(size)))) {
+    Refuse(links, "The object could not be written to the image file.");
     return;
   }
+  if (FlushCommandWrites(links.Image, links.Boxes) != CommandOutcome::Done) return;
 
   // The list holds the record as written, and the window shows it from there.
   ObjectRecord& kept = links.Objects.Records(*kind).records[static_cast<std::size_t>(*index)];

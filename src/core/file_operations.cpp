@@ -1,0 +1,211 @@
+#include "core/file_operations.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "core/image_journal.h"
+
+namespace ombrivale {
+
+namespace {
+
+class PosixFileOperations final : public FileOperations {
+ public:
+  int Open(const std::string& path, int flags, mode_t mode) override {
+    int fd;
+    do fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+  }
+  int Close(int fd) override { return ::close(fd); }
+  ssize_t PRead(int fd, void* buffer, std::size_t count, off_t offset) override {
+    ssize_t n;
+    do n = ::pread(fd, buffer, count, offset);
+    while (n < 0 && errno == EINTR);
+    return n;
+  }
+  ssize_t PWrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
+    ssize_t n;
+    do n = ::pwrite(fd, buffer, count, offset);
+    while (n < 0 && errno == EINTR);
+    return n;
+  }
+  int FSync(int fd) override {
+    int r;
+    do r = ::fsync(fd);
+    while (r < 0 && errno == EINTR);
+    return r;
+  }
+  int FTruncate(int fd, off_t length) override { return ::ftruncate(fd, length); }
+  int FStat(int fd, struct stat* status) override { return ::fstat(fd, status); }
+  int Stat(const std::string& path, struct stat* status) override { return ::stat(path.c_str(), status); }
+  int Rename(const std::string& from, const std::string& to) override { return ::rename(from.c_str(), to.c_str()); }
+  int Unlink(const std::string& path) override { return ::unlink(path.c_str()); }
+};
+
+void SetReason(std::string* reason, int error) {
+  if (reason) *reason = SystemReason(error);
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Closes `fd` and keeps the errno of the failure that came before.
+void CloseKeepingError(FileOperations& ops, int fd) {
+  const int saved = errno;
+  ops.Close(fd);
+  errno = saved;
+}
+
+}  // namespace
+
+FileOperations& SystemFileOperations() {
+  static PosixFileOperations system;
+  return system;
+}
+
+std::string SystemReason(int error) { return std::strerror(error); }
+
+namespace {
+
+// Repeats `step(done)`, which moves the bytes from `done` on and returns how
+// many it moved, until all `size` are moved. A call that moves nothing ends
+// it with `stalled` as the reason.
+template <typename Step>
+bool MoveFully(std::size_t size, Step step, const char* stalled, std::string* reason) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = step(done);
+    if (n < 0) {
+      SetReason(reason, errno);
+      return false;
+    }
+    if (n == 0) {
+      if (reason) *reason = stalled;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteFully(FileOperations& ops, int fd, std::span<const std::uint8_t> bytes, std::int64_t offset,
+                std::string* reason) {
+  return MoveFully(
+      bytes.size(),
+      [&](std::size_t done) {
+        return ops.PWrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+      },
+      "the system wrote nothing", reason);
+}
+
+bool ReadFully(FileOperations& ops, int fd, std::span<std::uint8_t> out, std::int64_t offset, std::string* reason) {
+  return MoveFully(
+      out.size(),
+      [&](std::size_t done) {
+        return ops.PRead(fd, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+      },
+      "the file ended before its last byte could be read", reason);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadWholeDescriptor(FileOperations& ops, int fd, std::string* reason) {
+  struct stat status {};
+  if (ops.FStat(fd, &status) != 0) {
+    SetReason(reason, errno);
+    return std::nullopt;
+  }
+  if (status.st_size < 0 || static_cast<std::uint64_t>(status.st_size) > std::numeric_limits<std::size_t>::max()) {
+    SetReason(reason, EFBIG);
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
+  if (!ReadFully(ops, fd, bytes, 0, reason)) return std::nullopt;
+  return bytes;
+}
+
+bool SyncDirectoryOf(FileOperations& ops, const std::string& path, std::string* reason) {
+  const int fd = ops.Open(DirectoryOf(path), O_RDONLY | O_DIRECTORY, 0);
+  if (fd < 0) {
+    SetReason(reason, errno);
+    return false;
+  }
+  // Some file systems cannot sync a directory and say so with EINVAL; their
+  // directory entries are then as durable as they get.
+  if (ops.FSync(fd) != 0 && errno != EINVAL) {
+    SetReason(reason, errno);
+    CloseKeepingError(ops, fd);
+    return false;
+  }
+  ops.Close(fd);
+  return true;
+}
+
+bool ReplaceWithSyncedCopy(FileOperations& ops, const std::string& from, const std::string& to,
+                           std::string* reason) {
+  struct stat journalStatus {};
+  if (ops.Stat(JournalPathOf(to), &journalStatus) == 0) {
+    if (reason)
+      *reason = "an earlier save of that file did not finish and its journal " + JournalPathOf(to) +
+                " is still beside it; open the file to put it back as it was, or choose another name";
+    return false;
+  }
+  const int source = ops.Open(from, O_RDONLY, 0);
+  if (source < 0) {
+    SetReason(reason, errno);
+    return false;
+  }
+  struct stat status {};
+  std::optional<std::vector<std::uint8_t>> bytes;
+  if (ops.FStat(source, &status) == 0) {
+    bytes = ReadWholeDescriptor(ops, source, reason);
+  } else {
+    SetReason(reason, errno);
+  }
+  ops.Close(source);
+  if (!bytes) return false;
+
+  // The copy's own name: the first of to.partial, to.partial1, ... that is free.
+  std::string partial;
+  int copy = -1;
+  for (int n = 0; copy < 0; ++n) {
+    partial = to + ".partial" + (n == 0 ? std::string() : std::to_string(n));
+    copy = ops.Open(partial, O_WRONLY | O_CREAT | O_EXCL, status.st_mode & 07777);
+    if (copy < 0 && (errno != EEXIST || n == 1000)) {
+      SetReason(reason, errno);
+      return false;
+    }
+  }
+  const auto failed = [&](int fd) {
+    const int saved = errno;
+    if (fd >= 0) ops.Close(fd);
+    ops.Unlink(partial);
+    errno = saved;
+    return false;
+  };
+  if (!WriteFully(ops, copy, *bytes, 0, reason)) return failed(copy);
+  if (ops.FSync(copy) != 0) {
+    SetReason(reason, errno);
+    return failed(copy);
+  }
+  if (ops.Close(copy) != 0) {
+    SetReason(reason, errno);
+    return failed(-1);
+  }
+  if (ops.Rename(partial, to) != 0) {
+    SetReason(reason, errno);
+    return failed(-1);
+  }
+  return SyncDirectoryOf(ops, to, reason);
+}
+
+}  // namespace ombrivale

@@ -1,0 +1,124 @@
+#include "core/file_operations.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/faulty_file_operations.h"
+#include "support/image/synthetic_image.h"
+
+namespace ombrivale::testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Call = FaultyFileOperations::Call;
+namespace fs = std::filesystem;
+
+void WriteFile(const std::string& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Writes at most three bytes per call, as a pipe or a full disk may.
+class ShortWrites final : public FileOperations {
+ public:
+  int Open(const std::string& p, int f, mode_t m) override { return system.Open(p, f, m); }
+  int Close(int fd) override { return system.Close(fd); }
+  ssize_t PRead(int fd, void* b, std::size_t n, off_t o) override { return system.PRead(fd, b, n, o); }
+  ssize_t PWrite(int fd, const void* b, std::size_t n, off_t o) override {
+    ++calls;
+    return system.PWrite(fd, b, std::min<std::size_t>(n, 3), o);
+  }
+  int FSync(int fd) override { return system.FSync(fd); }
+  int FTruncate(int fd, off_t l) override { return system.FTruncate(fd, l); }
+  int FStat(int fd, struct stat* s) override { return system.FStat(fd, s); }
+  int Stat(const std::string& p, struct stat* s) override { return system.Stat(p, s); }
+  int Rename(const std::string& a, const std::string& b) override { return system.Rename(a, b); }
+  int Unlink(const std::string& p) override { return system.Unlink(p); }
+  FileOperations& system = SystemFileOperations();
+  int calls = 0;
+};
+
+TEST(WriteFully, GoesOnAfterShortWrites) {
+  const fs::path dir = MakeTempDirectory();
+  const std::string path = (dir / "f").string();
+  WriteFile(path, Bytes(4, 0));
+  ShortWrites ops;
+  const int fd = ops.Open(path, O_RDWR, 0);
+  ASSERT_GE(fd, 0);
+  const Bytes bytes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  std::string reason;
+  EXPECT_TRUE(WriteFully(ops, fd, bytes, 2, &reason)) << reason;
+  ops.Close(fd);
+  EXPECT_EQ(ops.calls, 4);
+  EXPECT_EQ(ReadWholeFile(path), (Bytes{0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  fs::remove_all(dir);
+}
+
+class SyncedCopy : public ::testing::Test {
+ protected:
+  SyncedCopy() : dir(MakeTempDirectory()), from((dir / "a.smc").string()), to((dir / "b.smc").string()) {
+    WriteFile(from, original);
+    ::chmod(from.c_str(), 0640);
+    WriteFile(to, theirs);
+  }
+  ~SyncedCopy() override { fs::remove_all(dir); }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir;
+  std::string from, to;
+  Bytes original = {1, 2, 3, 4, 5};
+  Bytes theirs = {9};
+};
+
+TEST_F(SyncedCopy, ReplacesTheFileWithACopyOfTheSameBytesAndMode) {
+  std::string reason;
+  ASSERT_TRUE(ReplaceWithSyncedCopy(SystemFileOperations(), from, to, &reason)) << reason;
+  EXPECT_EQ(ReadWholeFile(to), original);
+  EXPECT_EQ(fs::status(to).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write |
+                                                              fs::perms::group_read);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.smc", "b.smc"}));
+}
+
+TEST_F(SyncedCopy, AFailureAnywhereLeavesTheChosenFileAsItWasAndNoPartialCopy) {
+  struct Case {
+    Call call;
+    int error;
+    const char* reason;
+  };
+  for (const Case c : {Case{Call::PWrite, ENOSPC, "No space left on device"},
+                       Case{Call::FSync, EIO, "Input/output error"}, Case{Call::Rename, EXDEV, "link"}}) {
+    FaultyFileOperations ops;
+    ops.FailNth(c.call, 1, c.error);
+    std::string reason;
+    EXPECT_FALSE(ReplaceWithSyncedCopy(ops, from, to, &reason));
+    EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+    EXPECT_EQ(ReadWholeFile(to), theirs);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.smc", "b.smc"}));
+  }
+}
+
+TEST_F(SyncedCopy, AStalePartialCopyIsLeftAloneAndAnotherNameTaken) {
+  WriteFile(to + ".partial", {7, 7});
+  FaultyFileOperations ops;
+  ASSERT_TRUE(ReplaceWithSyncedCopy(ops, from, to, nullptr));
+  EXPECT_EQ(ReadWholeFile(to), original);
+  EXPECT_EQ(ReadWholeFile(to + ".partial"), (Bytes{7, 7}));
+  EXPECT_EQ(ops.Count(Call::Rename, to + ".partial1"), 1u);
+}
+
+}  // namespace
+}  // namespace ombrivale::testing

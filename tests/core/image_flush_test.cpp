@@ -1,0 +1,325 @@
+// Flushing the image: which bytes reach the file, in what order, and what a
+// failure, a missing journal or another program's change does.
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/command_outcome.h"
+#include "core/image_file.h"
+#include "core/image_journal.h"
+#include "core/map_saving.h"
+#include "map_save_fixture.h"
+#include "support/faulty_file_operations.h"
+#include "support/image/synthetic_image.h"
+#include "support/recording_message_boxes.h"
+#include "support/written_elsewhere.h"
+
+namespace ombrivale::testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Call = FaultyFileOperations::Call;
+namespace fs = std::filesystem;
+
+TEST(MergeNearRanges, JoinsRangesCloserThanTheGap) {
+  struct Case {
+    const char* what;
+    std::vector<FileRange> in, out;
+  };
+  const Case cases[] = {
+      {"63 bytes apart: one write", {{0, 1}, {64, 65}}, {{0, 65}}},
+      {"64 bytes apart: two", {{0, 1}, {65, 66}}, {{0, 1}, {65, 66}}},
+      {"touching", {{0, 4}, {4, 8}}, {{0, 8}}},
+      {"out of order and overlapping", {{100, 300}, {0, 10}, {250, 260}}, {{0, 10}, {100, 300}}},
+      {"empty ranges dropped", {{5, 5}, {200, 201}}, {{200, 201}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MergeNearRanges(c.in, 64), c.out) << c.what;
+}
+
+// An image on disk opened through logged file calls.
+class Flush : public ::testing::Test {
+ protected:
+  explicit Flush(std::size_t size = 0x10000) : synthetic(size) {
+    for (std::size_t i = 0; i < size; ++i) synthetic.bytes()[i] = static_cast<std::uint8_t>(i * 13);
+    path = synthetic.WriteToTempFile();
+    EXPECT_TRUE(image.Open(path));
+    ops.ClearLog();
+  }
+  ~Flush() override { fs::remove(JournalPathOf(path)); }
+
+  std::size_t Writes() const { return ops.Count(Call::PWrite, path); }
+  Bytes OnDisk() const { return ReadWholeFile(path); }
+  void ChangeBehindTheEditor(std::size_t at, std::uint8_t value) { ChangeByteAsAnotherProgram(path, at, value); }
+
+  SyntheticImage synthetic;
+  std::string path;
+  FaultyFileOperations ops;
+  ImageFile image{ops};
+};
+
+TEST_F(Flush, WritesOnlyTheChangedBytesMergingNearOnes) {
+  const std::uint8_t a[3] = {1, 2, 3};
+  image.WriteBlock(0x100, a);
+  image.WriteByte(0x100 + 3 + 62, 4);  // 62 unchanged bytes between: one write
+  image.WriteByte(0x8000, 5);          // far away: a write of its own
+  EXPECT_EQ(image.RangesToFlush(), (std::vector<FileRange>{{0x100, 0x142}, {0x8000, 0x8001}}));
+  ASSERT_TRUE(image.Flush());
+  EXPECT_EQ(Writes(), 2u);
+  EXPECT_EQ(ops.BytesWrittenTo(path), 0x42u + 1u);
+  Bytes expected = synthetic.bytes();
+  expected[0x100] = 1;
+  expected[0x101] = 2;
+  expected[0x102] = 3;
+  expected[0x141] = 4;
+  expected[0x8000] = 5;
+  EXPECT_EQ(OnDisk(), expected);
+  EXPECT_FALSE(fs::exists(JournalPathOf(path)));
+}
+
+TEST_F(Flush, RewritingTheBytesAFileHoldsWritesNothingAtAll) {
+  image.WriteBlock(0x40, std::span(synthetic.bytes()).subspan(0x40, 0x800));
+  EXPECT_TRUE(image.RangesToFlush().empty());
+  ASSERT_TRUE(image.Flush());
+  EXPECT_EQ(Writes(), 0u);
+  EXPECT_EQ(ops.Count(Call::Open, JournalPathOf(path)), 0u);
+  EXPECT_FALSE(image.HasUnflushedWrites());
+}
+
+// Only the bytes that differ go: a layer block rewritten with one cell
+// painted changes a few bytes, not the block, let alone the span from the
+// layer to the record.
+TEST(FlushOfAMapSave, WritesNoMoreThanTheChangedBytesAndTheirSmallGaps) {
+  FaultyFileOperations ops;  // outlives the image that uses it
+  MapSaveFixture f;
+  f.image.UseFileOperations(ops);
+  ASSERT_TRUE(f.image.Open(f.path));
+  f.layer3.at(5, 7) = 0x3C;
+  f.texts.Text44 = "42";
+  RecordingMessageBoxes boxes;
+  ASSERT_TRUE(SaveMap(f.image, boxes, f.Inputs(), f.record).Saved());
+  const std::vector<std::size_t> changed = DifferingPositions(f.before, f.OnDisk());
+  ASSERT_FALSE(changed.empty());
+  const std::size_t written = ops.BytesWrittenTo(f.path);
+  EXPECT_GE(written, changed.size());
+  // Every write begins and ends with a changed byte, with gaps under 64.
+  EXPECT_LE(written, changed.size() + 63 * (changed.size() - 1));
+  EXPECT_LE(ops.Count(Call::PWrite, f.path), 3u);  // the layer, the record
+  EXPECT_LT(written, 200u);
+}
+
+TEST_F(Flush, TheJournalIsSyncedBeforeTheFileIsWrittenAndRemovedAfterItIsSynced) {
+  image.WriteByte(0x10, 0xEE);
+  ASSERT_TRUE(image.Flush());
+  std::vector<std::string> steps;
+  const std::string journal = JournalPathOf(path);
+  for (const auto& l : ops.log) {
+    const std::string who = l.path == path ? "image" : l.path == journal ? "journal" : "folder";
+    if (l.call == Call::PWrite) steps.push_back("write " + who);
+    if (l.call == Call::FSync) steps.push_back("sync " + who);
+    if (l.call == Call::Unlink) steps.push_back("remove " + who);
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"write journal", "sync journal", "sync folder", "write image",
+                                             "sync image", "remove journal", "sync folder"}));
+}
+
+TEST_F(Flush, AFailedWriteDropsTheWritesAndLeavesAJournalOfTheOldBytes) {
+  image.WriteByte(0x20, 0xAA);
+  image.WriteByte(0x9000, 0xBB);
+  image.WriteByte(0x10000, 0xCC);  // one past the end: the file grows
+  ops.FailNth(Call::PWrite, 3, ENOSPC);  // the journal, the first range, then this
+  std::string error;
+  EXPECT_EQ(image.Flush(FlushJournal::Write, &error), FlushResult::Failed);
+  EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  EXPECT_TRUE(image.LeftJournal());
+  // The image reads as the file did before.
+  EXPECT_EQ(image.ReadByte(0x20), synthetic.bytes()[0x20]);
+  EXPECT_EQ(image.Size(), 0x10000);
+
+  const DecodedJournal left = DecodeJournal(ReadWholeFile(JournalPathOf(path)));
+  ASSERT_EQ(left.state, JournalState::Valid);
+  EXPECT_EQ(left.journal.lengthBefore, 0x10000);
+  EXPECT_EQ(left.journal.lengthAfter, 0x10001);
+  ASSERT_EQ(left.journal.records.size(), 2u);  // nothing to keep past the old end
+  EXPECT_EQ(left.journal.records[0].position, 0x20);
+  EXPECT_EQ(left.journal.records[0].original, Bytes{synthetic.bytes()[0x20]});
+  EXPECT_EQ(left.journal.records[1].original, Bytes{synthetic.bytes()[0x9000]});
+}
+
+// The next flush of the same image first puts the failed one's bytes back,
+// so that only its own writes reach the file.
+TEST_F(Flush, TheNextFlushMendsAFailedOneFirst) {
+  image.WriteByte(0x20, 0xAA);
+  ops.FailNth(Call::FSync, 3, EIO);  // journal, folder, then the image
+  EXPECT_EQ(image.Flush(FlushJournal::Write, nullptr), FlushResult::Failed);
+  ASSERT_EQ(OnDisk()[0x20], 0xAA);  // written, not synced
+  image.WriteByte(0x30, 0xDD);
+  ASSERT_TRUE(image.Flush());
+  Bytes expected = synthetic.bytes();
+  expected[0x30] = 0xDD;
+  EXPECT_EQ(OnDisk(), expected);
+  EXPECT_FALSE(image.LeftJournal());
+  EXPECT_FALSE(fs::exists(JournalPathOf(path)));
+}
+
+// Without a journal a failed flush leaves nothing to put back: its ranges are
+// written again, with the bytes the file held, by the next one; a file it
+// made longer is cut back.
+TEST_F(Flush, AFailedFlushWithoutAJournalIsMendedByTheNextOne) {
+  image.WriteByte(0x20, 0xAA);
+  image.WriteByte(0x10004, 0xCC);
+  ops.FailNth(Call::FSync, 1, EIO);
+  EXPECT_EQ(image.Flush(FlushJournal::Skip, nullptr), FlushResult::Failed);
+  EXPECT_FALSE(image.LeftJournal());
+  ASSERT_EQ(OnDisk().size(), 0x10005u);
+  EXPECT_TRUE(image.HasUnflushedWrites());
+  ASSERT_TRUE(image.Flush());
+  EXPECT_EQ(OnDisk(), synthetic.bytes());
+}
+
+TEST_F(Flush, AJournalThatCannotBeMadeLeavesTheFileUntouchedAndTheWritesPending) {
+  ops.FailOpensOf(JournalPathOf(path), EACCES);
+  image.WriteByte(0x20, 0xAA);
+  std::string error;
+  EXPECT_EQ(image.Flush(FlushJournal::Write, &error), FlushResult::JournalNotWritten);
+  EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+  EXPECT_EQ(Writes(), 0u);
+  EXPECT_EQ(image.ReadByte(0x20), 0xAA);
+  EXPECT_EQ(image.Flush(FlushJournal::Skip, &error), FlushResult::Done);
+  EXPECT_EQ(OnDisk()[0x20], 0xAA);
+}
+
+TEST_F(Flush, AJournalThatCannotBeSyncedIsRemovedAndTheFileUntouched) {
+  ops.FailNth(Call::FSync, 1, EIO);
+  image.WriteByte(0x20, 0xAA);
+  EXPECT_EQ(image.Flush(FlushJournal::Write, nullptr), FlushResult::JournalNotWritten);
+  EXPECT_FALSE(fs::exists(JournalPathOf(path)));
+  EXPECT_EQ(Writes(), 0u);
+}
+
+// A journal that this image did not write belongs to a save of someone else
+// that has not finished: it is neither used nor replaced.
+TEST_F(Flush, AnotherSavesJournalIsLeftAloneAndNothingIsWritten) {
+  const Bytes theirs = {1, 2, 3};
+  std::ofstream(JournalPathOf(path), std::ios::binary).write("\1\2\3", 3);
+  image.WriteByte(0x20, 0xAA);
+  std::string error;
+  EXPECT_EQ(image.Flush(FlushJournal::Write, &error), FlushResult::Failed);
+  EXPECT_NE(error.find("did not finish"), std::string::npos) << error;
+  EXPECT_EQ(Writes(), 0u);
+  EXPECT_EQ(ReadWholeFile(JournalPathOf(path)), theirs);
+  EXPECT_FALSE(image.LeftJournal());
+}
+
+TEST_F(Flush, AChangeOnDiskIsSeenUntilTheFileIsReadAgain) {
+  EXPECT_FALSE(image.ChangedOnDisk());
+  image.WriteByte(0x20, 0xAA);
+  ASSERT_TRUE(image.Flush());
+  EXPECT_FALSE(image.ChangedOnDisk());  // its own save is not someone else's change
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"a byte changed", [&] { ChangeBehindTheEditor(0x40, 0x99); }},
+      {"bytes added", [&] { std::ofstream(path, std::ios::binary | std::ios::app).put(0); }},
+      {"replaced by another file of the same bytes", [&] {
+         const std::string other = path + ".other";
+         const Bytes same = OnDisk();
+         std::ofstream(other, std::ios::binary)
+             .write(reinterpret_cast<const char*>(same.data()), static_cast<std::streamsize>(same.size()));
+         fs::rename(other, path);
+       }},
+      {"removed", [&] { fs::remove(path); }},
+  };
+  for (const Case& c : cases) {
+    ImageFile fresh(ops);
+    synthetic.WriteToTempFile();
+    ASSERT_TRUE(fresh.Open(path)) << c.what;
+    c.change();
+    EXPECT_TRUE(fresh.ChangedOnDisk()) << c.what;
+  }
+}
+
+// The shared end of every writing command.
+TEST_F(Flush, WhenTheFileChangedOnDiskCancelWritesNothing) {
+  ChangeBehindTheEditor(0x40, 0x99);
+  const Bytes theirs = OnDisk();
+  image.WriteByte(0x20, 0xAA);
+  RecordingMessageBoxes boxes;
+  boxes.AnswerNext(MessageAnswer::Cancel);
+  EXPECT_EQ(FlushCommandWrites(image, boxes), CommandOutcome::Cancelled);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::OkCancel);
+  EXPECT_NE(boxes.shown[0].prompt.find("The file " + path + " has changed on disk"), std::string::npos);
+  EXPECT_EQ(OnDisk(), theirs);
+  EXPECT_EQ(Writes(), 0u);
+  EXPECT_FALSE(image.HasUnflushedWrites());
+  EXPECT_EQ(image.ReadByte(0x20), synthetic.bytes()[0x20]);
+}
+
+TEST_F(Flush, WhenTheFileChangedOnDiskOkWritesTheCommandsBytesOverItAndKeepsTheRest) {
+  ChangeBehindTheEditor(0x40, 0x99);
+  image.WriteByte(0x20, 0xAA);
+  RecordingMessageBoxes boxes;
+  EXPECT_EQ(FlushCommandWrites(image, boxes), CommandOutcome::Done);
+  Bytes expected = synthetic.bytes();
+  expected[0x40] = 0x99;
+  expected[0x20] = 0xAA;
+  EXPECT_EQ(OnDisk(), expected);
+  EXPECT_EQ(image.ReadByte(0x40), 0x99);  // the image reads what the file holds
+  EXPECT_FALSE(image.ChangedOnDisk());
+}
+
+TEST_F(Flush, ACommandThatChangesNoByteAsksNothingAboutAChangedFile) {
+  ChangeBehindTheEditor(0x40, 0x99);
+  image.WriteByte(0x20, synthetic.bytes()[0x20]);
+  RecordingMessageBoxes boxes;
+  EXPECT_EQ(FlushCommandWrites(image, boxes), CommandOutcome::Done);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(Flush, WithoutAJournalTheUserIsAskedFirst) {
+  ops.FailOpensOf(JournalPathOf(path), EACCES);
+  struct Case {
+    MessageAnswer answer;
+    CommandOutcome outcome;
+    std::uint8_t onDisk;
+  };
+  for (const Case c : {Case{MessageAnswer::Cancel, CommandOutcome::Cancelled, synthetic.bytes()[0x20]},
+                       Case{MessageAnswer::Ok, CommandOutcome::Done, 0xAA}}) {
+    image.WriteByte(0x20, 0xAA);
+    RecordingMessageBoxes boxes;
+    boxes.AnswerNext(c.answer);
+    EXPECT_EQ(FlushCommandWrites(image, boxes), c.outcome);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::OkCancel);
+    EXPECT_NE(boxes.shown[0].prompt.find("Permission denied"), std::string::npos) << boxes.shown[0].prompt;
+    EXPECT_NE(boxes.shown[0].prompt.find("OK saves without a journal"), std::string::npos);
+    EXPECT_EQ(OnDisk()[0x20], c.onDisk);
+  }
+}
+
+TEST_F(Flush, AFailureIsShownWithTheSystemsReasonAndWhereTheOldBytesAre) {
+  image.WriteByte(0x20, 0xAA);
+  ops.FailNth(Call::PWrite, 2, ENOSPC);
+  RecordingMessageBoxes boxes;
+  EXPECT_EQ(FlushCommandWrites(image, boxes), CommandOutcome::WriteFailed);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  const std::string& prompt = boxes.shown[0].prompt;
+  EXPECT_EQ(boxes.shown[0].title, "Error");
+  EXPECT_NE(prompt.find("No space left on device"), std::string::npos) << prompt;
+  EXPECT_NE(prompt.find("The save did not go through"), std::string::npos) << prompt;
+  EXPECT_NE(prompt.find(JournalPathOf(path)), std::string::npos) << prompt;
+  EXPECT_TRUE(fs::exists(JournalPathOf(path)));
+}
+
+}  // namespace
+}  // namespace ombrivale::testing

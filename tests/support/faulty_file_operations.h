@@ -1,0 +1,127 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/file_operations.h"
+
+namespace ombrivale::testing {
+
+// The system's file calls, logged, with faults on request: a chosen call
+// fails with a chosen errno, or the process ends (_exit) at a chosen call,
+// as if it had been killed there; a write it ends at writes only the first
+// half of its bytes.
+class FaultyFileOperations final : public FileOperations {
+ public:
+  enum class Call { Open, Close, PRead, PWrite, FSync, FTruncate, FStat, Stat, Rename, Unlink };
+  struct Logged {
+    Call call;
+    std::string path;
+    std::size_t bytes = 0;
+  };
+  static constexpr int kEndedStatus = 77;
+
+  explicit FaultyFileOperations(FileOperations& system = SystemFileOperations()) : system_(system) {}
+
+  // The `n`th call (1-based, counted from now) of kind `call` fails with `error`.
+  void FailNth(Call call, int n, int error) {
+    failCall_ = call;
+    failAt_ = n;
+    failError_ = error;
+    seenOfKind_ = 0;
+  }
+  // Every Open of `path` fails with `error`.
+  void FailOpensOf(const std::string& path, int error) { failOpens_[path] = error; }
+  // The process ends with kEndedStatus at the `n`th call of any kind from now.
+  void EndAtCall(int n) {
+    endAt_ = n;
+    seen_ = 0;
+  }
+  void ClearLog() { log.clear(); }
+
+  std::size_t BytesWrittenTo(const std::string& path) const {
+    std::size_t n = 0;
+    for (const Logged& l : log)
+      if (l.call == Call::PWrite && l.path == path) n += l.bytes;
+    return n;
+  }
+  std::size_t Count(Call call, const std::string& path) const {
+    std::size_t n = 0;
+    for (const Logged& l : log) n += l.call == call && l.path == path;
+    return n;
+  }
+
+  int Open(const std::string& path, int flags, mode_t mode) override {
+    if (Faulted(Call::Open, path, 0)) return -1;
+    if (auto it = failOpens_.find(path); it != failOpens_.end()) {
+      errno = it->second;
+      return -1;
+    }
+    const int fd = system_.Open(path, flags, mode);
+    if (fd >= 0) paths_[fd] = path;
+    return fd;
+  }
+  int Close(int fd) override {
+    if (Faulted(Call::Close, PathOf(fd), 0)) return -1;
+    paths_.erase(fd);
+    return system_.Close(fd);
+  }
+  ssize_t PRead(int fd, void* buffer, std::size_t count, off_t offset) override {
+    if (Faulted(Call::PRead, PathOf(fd), count)) return -1;
+    return system_.PRead(fd, buffer, count, offset);
+  }
+  ssize_t PWrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
+    if (endAt_ > 0 && seen_ + 1 == endAt_) {
+      // Killed half way through the write.
+      system_.PWrite(fd, buffer, count / 2, offset);
+      _exit(kEndedStatus);
+    }
+    if (Faulted(Call::PWrite, PathOf(fd), count)) return -1;
+    return system_.PWrite(fd, buffer, count, offset);
+  }
+  int FSync(int fd) override { return Faulted(Call::FSync, PathOf(fd), 0) ? -1 : system_.FSync(fd); }
+  int FTruncate(int fd, off_t length) override {
+    return Faulted(Call::FTruncate, PathOf(fd), 0) ? -1 : system_.FTruncate(fd, length);
+  }
+  int FStat(int fd, struct stat* status) override {
+    return Faulted(Call::FStat, PathOf(fd), 0) ? -1 : system_.FStat(fd, status);
+  }
+  int Stat(const std::string& path, struct stat* status) override {
+    return Faulted(Call::Stat, path, 0) ? -1 : system_.Stat(path, status);
+  }
+  int Rename(const std::string& from, const std::string& to) override {
+    return Faulted(Call::Rename, from, 0) ? -1 : system_.Rename(from, to);
+  }
+  int Unlink(const std::string& path) override { return Faulted(Call::Unlink, path, 0) ? -1 : system_.Unlink(path); }
+
+  std::vector<Logged> log;
+
+ private:
+  std::string PathOf(int fd) const {
+    const auto it = paths_.find(fd);
+    return it == paths_.end() ? std::string() : it->second;
+  }
+  // Logs the call; ends the process or fails the call when it is the chosen one.
+  bool Faulted(Call call, const std::string& path, std::size_t bytes) {
+    log.push_back({call, path, bytes});
+    if (endAt_ > 0 && ++seen_ == endAt_) _exit(kEndedStatus);
+    if (failAt_ > 0 && call == failCall_ && ++seenOfKind_ == failAt_) {
+      errno = failError_;
+      return true;
+    }
+    return false;
+  }
+
+  FileOperations& system_;
+  std::map<int, std::string> paths_;
+  std::map<std::string, int> failOpens_;
+  Call failCall_ = Call::Open;
+  int failAt_ = 0, failError_ = 0, seenOfKind_ = 0;
+  int endAt_ = 0, seen_ = 0;
+};
+
+}  // namespace ombrivale::testing
