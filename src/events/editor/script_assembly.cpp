@@ -38,13 +38,18 @@ enum class ValueRange { Byte, Code, Word, Address };
 
 class ScriptAssembler {
  public:
-  ScriptAssembler(const EventGrid& grid, MessageBoxes& boxes, ScriptArray& bytes)
-      : grid_(grid), boxes_(boxes), bytes_(bytes) {}
+  // `wholeScript`: a grid without a Return is not read at all (there is no
+  // script to speak of, whatever its rows); otherwise its commands are read
+  // as far as they go.
+  ScriptAssembler(const EventGrid& grid, MessageBoxes& boxes, ScriptArray& bytes, bool wholeScript = true)
+      : grid_(grid), boxes_(boxes), bytes_(bytes), wholeScript_(wholeScript) {}
+
+  // Bytes written so far.
+  std::int32_t BytesWritten() const { return out_; }
 
   AssemblyOutcome Run(std::int32_t& length) {
     length = 0;
-    // Without a Return there is no script to speak of, whatever its rows.
-    if (!LastReturnRow(grid_)) return outcome_;
+    if (wholeScript_ && !LastReturnRow(grid_)) return outcome_;
     while (!Stopped() && row_ < grid_.Rows()) {
       head_ = row_;
       if (!IsHeadRow(grid_, head_)) {
@@ -56,9 +61,11 @@ class ScriptAssembler {
       blockEnd_ = NextHeadRowBelow(grid_, head_);
       const std::optional<std::int32_t> opcode = ReadValue(head_, PrimaryColumn, ValueRange::Code, "The opcode");
       if (!opcode) break;
+      const bool isReturn = FamilyOfOpcode(*opcode) == CommandFamily::Return;
+      outcome_.commands.push_back({head_, *opcode, isReturn ? 1 : blockEnd_ - head_, out_});
       Emit(*opcode);
       row_ += 1;
-      if (FamilyOfOpcode(*opcode) == CommandFamily::Return) {
+      if (isReturn) {
         CheckNothingAfterReturn();
         if (!Stopped()) {
           length = out_;
@@ -326,6 +333,7 @@ class ScriptAssembler {
   MessageBoxes& boxes_;
   QuietBoxes quiet_;
   ScriptArray& bytes_;
+  const bool wholeScript_;
   AssemblyOutcome outcome_;
   std::int32_t row_ = EventGrid::kFixedRows;
   std::int32_t out_ = 0;
@@ -333,31 +341,6 @@ class ScriptAssembler {
   std::int32_t head_ = 0;
   std::int32_t blockEnd_ = 0;
 };
-
-// The commands of a grid from row 1 to its first Return: head row, opcode
-// and rows.
-struct ListedCommand {
-  std::int32_t row = 0;
-  std::int32_t opcode = 0;
-  std::int32_t rows = 0;
-  bool operator==(const ListedCommand& other) const { return opcode == other.opcode && rows == other.rows; }
-};
-
-std::vector<ListedCommand> CommandsOf(const EventGrid& grid) {
-  QuietBoxes quiet;
-  std::vector<ListedCommand> commands;
-  std::int32_t row = IsHeadRow(grid, EventGrid::kFixedRows) ? EventGrid::kFixedRows
-                                                             : NextHeadRowBelow(grid, EventGrid::kFixedRows);
-  while (row < grid.Rows()) {
-    const std::int32_t next = NextHeadRowBelow(grid, row);
-    const std::int32_t opcode = ParseHexCopy(grid.TextMatrix(row, PrimaryColumn), quiet).value;
-    const bool isReturn = FamilyOfOpcode(opcode) == CommandFamily::Return;
-    commands.push_back({row, opcode, isReturn ? 1 : next - row});
-    if (isReturn) break;
-    row = next;
-  }
-  return commands;
-}
 
 }  // namespace
 
@@ -373,22 +356,37 @@ AssemblyOutcome AssembleEventScript(const EventGrid& grid, MessageBoxes& boxes, 
   return ScriptAssembler(grid, boxes, assembledBytes).Run(assembledLength);
 }
 
-std::optional<AssemblyProblem> CheckScriptListsBack(const EventGrid& grid, std::span<const std::uint8_t> bytes,
-                                                    const ImageFile& image, ImagePosition scriptPosition) {
+std::optional<AssemblyProblem> CheckScriptListsBack(const std::vector<AssembledCommand>& assembled,
+                                                    std::span<const std::uint8_t> bytes, const ImageFile& image,
+                                                    ImagePosition scriptPosition) {
   ImageFile written;
   written.OpenInMemory(std::vector<std::uint8_t>(image.Bytes().begin(), image.Bytes().end()));
   written.WriteBlock(scriptPosition, bytes);
   auto relisted = std::make_unique<EventGrid>();
   auto fields = std::make_unique<EventScriptFields>();
   LoadEventScript(std::to_string(std::int64_t{scriptPosition} + 1), written, *relisted, *fields);
+  QuietBoxes quiet;
+  auto relistedBytes = std::make_unique<ScriptArray>();
+  std::int32_t relistedLength = 0;
+  ScriptAssembler relistedAssembly(*relisted, quiet, *relistedBytes, false);
+  const AssemblyOutcome listed = relistedAssembly.Run(relistedLength);
 
-  const std::vector<ListedCommand> shown = CommandsOf(grid);
-  const std::vector<ListedCommand> listed = CommandsOf(*relisted);
-  const std::size_t common = std::min(shown.size(), listed.size());
-  std::size_t differing = 0;
-  while (differing < common && shown[differing] == listed[differing]) ++differing;
-  if (differing == shown.size() && differing == listed.size()) return std::nullopt;
-  const ListedCommand& at = shown[std::min(differing, shown.size() - 1)];
+  // A command lists back alike when it has the same opcode, rows and bytes.
+  const auto lengthOf = [](const std::vector<AssembledCommand>& commands, std::size_t i, std::int32_t total) {
+    return (i + 1 < commands.size() ? commands[i + 1].firstByte : total) - commands[i].firstByte;
+  };
+  const auto total = static_cast<std::int32_t>(bytes.size());
+  std::size_t same = 0;
+  while (same < assembled.size() && same < listed.commands.size()) {
+    const AssembledCommand& a = assembled[same];
+    const AssembledCommand& b = listed.commands[same];
+    if (a.opcode != b.opcode || a.rows != b.rows ||
+        lengthOf(assembled, same, total) != lengthOf(listed.commands, same, relistedAssembly.BytesWritten()))
+      break;
+    ++same;
+  }
+  if (listed.complete && same == assembled.size() && same == listed.commands.size()) return std::nullopt;
+  const AssembledCommand& at = assembled[std::min(same, assembled.size() - 1)];
   return AssemblyProblem{at.row, -1,
                          "Once written, the script would not list back as the grid shows it from the command of "
                          "this row on: that command would take other bytes than its rows hold (a choice jump B6 "
@@ -430,7 +428,8 @@ ScriptSaveResult SaveEventScript(const EventGrid& grid, EventScriptFields& scrip
     return ScriptSaveResult::TooLong;
   }
   const std::span<const std::uint8_t> bytes(assembledBytes.data(), static_cast<std::size_t>(assembledLength));
-  if (const std::optional<AssemblyProblem> problem = CheckScriptListsBack(grid, bytes, image, *scriptPosition)) {
+  if (const std::optional<AssemblyProblem> problem =
+          CheckScriptListsBack(outcome.commands, bytes, image, *scriptPosition)) {
     RefuseSave(boxes, problem->reason + " (" + ProblemPlace(*problem) + ").");
     return ScriptSaveResult::NotWritable;
   }

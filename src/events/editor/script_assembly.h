@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/image_file.h"
 #include "core/message_boxes.h"
@@ -21,6 +22,15 @@ struct AssemblyProblem {
   std::string reason;
 };
 
+// One command as assembled: its head row, opcode, rows and the position of
+// its first byte in the script.
+struct AssembledCommand {
+  std::int32_t row = 0;
+  std::int32_t opcode = 0;
+  std::int32_t rows = 0;
+  std::int32_t firstByte = 0;
+};
+
 // How an assembly of the grid went.
 struct AssemblyOutcome {
   // A Return command was assembled: the script is whole.
@@ -31,6 +41,8 @@ struct AssemblyOutcome {
   std::optional<AssemblyProblem> problem;
   // The commands took more bytes than the script arrays hold.
   bool overflow = false;
+  // The commands assembled, in order.
+  std::vector<AssembledCommand> commands;
 };
 
 // Where a problem lies, as a message names it: "row 5, Secondary Commands
@@ -53,11 +65,13 @@ AssemblyOutcome AssembleEventScript(const EventGrid& grid, MessageBoxes& boxes, 
 
 // Lists `bytes` as the window would list them once written at
 // `scriptPosition` of `image` (a copy of it is listed, the image is not
-// touched) and compares the commands with those of `grid`: the first
-// command that would list otherwise (another opcode or other rows) is the
-// problem. None when the script lists back as the grid shows it.
-std::optional<AssemblyProblem> CheckScriptListsBack(const EventGrid& grid, std::span<const std::uint8_t> bytes,
-                                                    const ImageFile& image, ImagePosition scriptPosition);
+// touched) and compares the commands with `assembled`, those the bytes were
+// assembled from: the first command that would list otherwise (another
+// opcode, other rows or other bytes) is the problem. None when the script
+// lists back as the grid shows it.
+std::optional<AssemblyProblem> CheckScriptListsBack(const std::vector<AssembledCommand>& assembled,
+                                                    std::span<const std::uint8_t> bytes, const ImageFile& image,
+                                                    ImagePosition scriptPosition);
 
 enum class ScriptSaveResult {
   Written,

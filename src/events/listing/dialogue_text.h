@@ -13,9 +13,10 @@ constexpr ImagePosition kDialogueTextArea = 0xD0200;
 constexpr std::int32_t kFirstDialogueOfSecondTextArea = 1591;
 
 // At most this many bytes of one text are read, its end byte included; a
-// text that runs on is cut there, and its cell ends with kDialogueCutMark.
+// text that runs on is cut there, and its cell ends with kDialogueCutMark,
+// a line of its own that wrapping leaves whole.
 constexpr int kLongestDialogueBytes = 4096;
-constexpr const char* kDialogueCutMark = "\r\n[text cut: longer than 4096 bytes]";
+constexpr const char* kDialogueCutMark = "\r\n[text cut after 4096 bytes]";
 
 // Lines longer than this many characters are wrapped.
 constexpr int kDialogueWrapWidth = 33;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -380,6 +381,8 @@ TEST_F(EditingHandlersTest, AnOffsetThatNamesNoPlaceInTheImageListsNothing) {
     EXPECT_EQ(window.scriptPositionText, "") << "'" << c.typed << "'";
     EXPECT_EQ(window.reloads, 0) << "'" << c.typed << "'";
     EXPECT_EQ(Rows(1, 11), listed) << "'" << c.typed << "'";
+    EXPECT_TRUE(std::equal(image.Bytes().begin(), image.Bytes().end(), synthetic.bytes().begin(),
+                           synthetic.bytes().end()));
   }
   // The last byte of the image is a place, if an odd one, to list from.
   editor->Text3_KeyPress(kEnterKey, "fffff");

@@ -23,12 +23,12 @@ class QueueEntryTest : public testing::EditorSession {
   }
 };
 
-const std::string kBytesLabel = "Number of Bytes in Queue (includes end command)";
-const Cells kQueueHead = {" 05", " ", "", "Action Queue"};
-Cells Count(const std::string& value) { return {"", " " + value, "", kBytesLabel}; }
-Cells Action(const std::string& code, const std::string& explanation) { return {" ", " " + code, "", explanation}; }
-Cells Operand(const std::string& value, const std::string& label) { return {" ", "", " " + value, label}; }
-const Cells kEnd = Action("FF", "End Queue");
+using testing::typed::Action;
+using testing::typed::Count;
+using testing::typed::kBytesLabel;
+using testing::typed::kEnd;
+using testing::typed::kQueueHead;
+using testing::typed::Operand;
 const Cells kReturn = Head("FE", "Return");
 
 TEST_F(QueueEntryTest, AsksForTheCountThenEachActionAndItsOperands) {
