@@ -16,7 +16,7 @@ namespace ombrivale {
 // spaces; a line of digits whose count is a multiple of six may also run its
 // six-digit addresses together ("0A02000A0300"). Letters keep their case.
 struct AddressListEntry {
-  std::string digits;     // as typed, without spaces
+  std::string digits;      // as typed, without spaces
   std::int32_t shown = 0;  // the value: the script address + 0x0A0200
 };
 

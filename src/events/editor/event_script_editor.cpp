@@ -287,11 +287,12 @@ void EventScriptEditor::Text3_KeyPress(int keyAscii, const std::string& offsetTe
   // offset; nothing is listed then.
   const HexParse offset = ParseHexCopy(offsetText, boxes_);
   if (offset.messageShown) return;
-  const bool pastTheEnd = SignificantHexDigits(offsetText) > kMostHexDigitsParsed || offset.value < 0 ||
-                          offset.value >= image_.Size();
+  const bool pastTheEnd =
+      SignificantHexDigits(offsetText) > kMostHexDigitsParsed || offset.value < 0 || offset.value >= image_.Size();
   if (image_.IsOpen() && pastTheEnd) {
-    boxes_.Inform("The offset 0x" + CleanHexText(offsetText) + " lies past the end of the image, whose last offset is 0x" +
-                      HexText(image_.Size() - 1) + ", so no event script is listed there.",
+    boxes_.Inform("The offset 0x" + CleanHexText(offsetText) +
+                      " lies past the end of the image, whose last offset is 0x" + HexText(image_.Size() - 1) +
+                      ", so no event script is listed there.",
                   std::nullopt);
     return;
   }

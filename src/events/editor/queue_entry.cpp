@@ -17,7 +17,7 @@ constexpr const char* kQueueFullPrompt =
     "This action queue is full: a queue holds at most 80 (hex) bytes, its End Queue included, so it ends here.";
 // An action code is one byte: two hex digits at most, leading zeros aside.
 constexpr std::size_t kActionCodeDigits = 2;
-}
+}  // namespace
 
 void EventScriptEditor::MoveEditorToTertiaryCell() {
   f_.EditRow += 1;

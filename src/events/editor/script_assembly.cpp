@@ -30,7 +30,8 @@ class QuietBoxes : public MessageBoxes {
 };
 
 std::string AddressRangeText() {
-  return "0x" + HexText(kScriptAddressBias) + " and 0x" + HexText(kScriptAddressBias + std::int64_t{kLargestScriptAddress});
+  return "0x" + HexText(kScriptAddressBias) + " and 0x" +
+         HexText(kScriptAddressBias + std::int64_t{kLargestScriptAddress});
 }
 
 // What a cell's value must fit.

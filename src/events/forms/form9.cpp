@@ -149,8 +149,8 @@ void Form9::Form_Load() {
   Text3->setText(load_.scriptPosition ? QString::fromStdString(load_.offsetText) : QString());
   scriptImageNumber_ = state.ImageNumber;
   scriptImagePath_ = state.FilePath;
-  editor_ = std::make_unique<EventScriptEditor>(gridModel_, fields_, load_, state.Image, form1_.Boxes(), *this,
-                                                notesText);
+  editor_ =
+      std::make_unique<EventScriptEditor>(gridModel_, fields_, load_, state.Image, form1_.Boxes(), *this, notesText);
   ReportLoadEnd(imageOpen);
 }
 

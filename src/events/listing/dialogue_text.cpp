@@ -64,7 +64,6 @@ const std::array<std::string, 256>& TextByCode() {
 
 std::uint8_t Saturated(int count) { return static_cast<std::uint8_t>(std::min(count, 255)); }
 
-
 }  // namespace
 
 const std::string& DecodeDialogueTextByte(std::uint8_t textByte) { return TextByCode()[textByte]; }

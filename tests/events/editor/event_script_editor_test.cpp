@@ -363,8 +363,9 @@ TEST_F(EditingHandlersTest, AnOffsetThatNamesNoPlaceInTheImageListsNothing) {
     std::string typed;
     std::vector<std::string> prompts;
   };
-  const std::string pastTheEnd = " lies past the end of the image, whose last offset is 0xFFFFF, so no event script "
-                                 "is listed there.";
+  const std::string pastTheEnd =
+      " lies past the end of the image, whose last offset is 0xFFFFF, so no event script "
+      "is listed there.";
   const Case cases[] = {
       {"", {"invalid hex"}},
       {"  ", {"invalid hex"}},
@@ -381,8 +382,8 @@ TEST_F(EditingHandlersTest, AnOffsetThatNamesNoPlaceInTheImageListsNothing) {
     EXPECT_EQ(window.scriptPositionText, "") << "'" << c.typed << "'";
     EXPECT_EQ(window.reloads, 0) << "'" << c.typed << "'";
     EXPECT_EQ(Rows(1, 11), listed) << "'" << c.typed << "'";
-    EXPECT_TRUE(std::equal(image.Bytes().begin(), image.Bytes().end(), synthetic.bytes().begin(),
-                           synthetic.bytes().end()));
+    EXPECT_TRUE(
+        std::equal(image.Bytes().begin(), image.Bytes().end(), synthetic.bytes().begin(), synthetic.bytes().end()));
   }
   // The last byte of the image is a place, if an odd one, to list from.
   editor->Text3_KeyPress(kEnterKey, "fffff");

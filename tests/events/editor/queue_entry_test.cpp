@@ -129,8 +129,8 @@ TEST_F(QueueEntryTest, ACountThatIsNoHexIsAskedForAgain) {
   EXPECT_TRUE(EditorOver(2, 1)) << "back on the count row";
   EXPECT_EQ(S().QueueFlag, 1);
   EnterEach({"2", "80"});
-  EXPECT_EQ(Rows(1, 5), (std::vector<Cells>{kQueueHead, Count("02"), Action("80", "Move Character Up 1 Tile"), kEnd,
-                                            kReturn}));
+  EXPECT_EQ(Rows(1, 5),
+            (std::vector<Cells>{kQueueHead, Count("02"), Action("80", "Move Character Up 1 Tile"), kEnd, kReturn}));
 }
 
 TEST_F(QueueEntryTest, ACountOfOneIsTheEndActionAlone) {

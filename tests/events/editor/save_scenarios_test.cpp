@@ -81,8 +81,8 @@ TEST_F(SaveScenarioTest, AQueueLeftUnfinishedEndsAsFarAsItWasTyped) {
       {"an action still to type",
        {"5", "3", "E0", "10"},
        6,
-       {kTypedQueueHead, TypedCount("03"), TypedAction("E0", "Pause for xx Units"), TypedOperand("10", "xx"),
-        kTypedEnd, refresh, kReturn, Spare()},
+       {kTypedQueueHead, TypedCount("03"), TypedAction("E0", "Pause for xx Units"), TypedOperand("10", "xx"), kTypedEnd,
+        refresh, kReturn, Spare()},
        {0x05, 0x03, 0xE0, 0x10, 0xFF, 0x45, 0xFE, 0xFE}},
       {"an action whose second operand was not typed",
        {"5", "3", "D5", "12"},
@@ -95,7 +95,10 @@ TEST_F(SaveScenarioTest, AQueueLeftUnfinishedEndsAsFarAsItWasTyped) {
        {kTypedQueueHead, TypedCount("02"), TypedAction("80", "Move Character Up 1 Tile"), kTypedEnd, refresh, kReturn,
         Spare(), Spare()},
        {0x05, 0x02, 0x80, 0xFF, 0x45, 0xFE, 0x45, 0xFE}},
-      {"the count not typed", {"5"}, 3, {kTypedQueueHead, TypedCount("01"), kTypedEnd, refresh, kReturn, Spare()},
+      {"the count not typed",
+       {"5"},
+       3,
+       {kTypedQueueHead, TypedCount("01"), kTypedEnd, refresh, kReturn, Spare()},
        {0x05, 0x01, 0xFF, 0x45, 0xFE, 0x00, 0x45, 0xFE}},
   };
   for (const Case& c : cases) {
@@ -121,7 +124,9 @@ TEST_F(SaveScenarioTest, AddItemDuringAQueueEndsItAsTypedToo) {
   editor->Command2_Click();
   EXPECT_TRUE(EditorOver(5, 0)) << "the row added goes below the queue";
   Enter("45");
-  EXPECT_EQ(Grid(), (std::vector<Cells>{kTypedQueueHead, TypedCount("02"), TypedAction("80", "Move Character Up 1 Tile"),
+  EXPECT_EQ(Grid(), (std::vector<Cells>{kTypedQueueHead,
+                                        TypedCount("02"),
+                                        TypedAction("80", "Move Character Up 1 Tile"),
                                         kTypedEnd,
                                         {" 45", "", "", "Refresh objects"},
                                         Listed("45", "Refresh Objects"),
@@ -137,13 +142,15 @@ TEST_F(SaveScenarioTest, SaveDuringAnEntryIsRefusedAndTheEntryGoesOn) {
   LoadFromFile({0x6A, 0x01, 0x00, 0x02, 0x03, 0x00, 0x45, 0xFE});
   Click(6, 0);
   Enter("3D");  // Create Object: its object number waits
-  ExpectSaveRefused({Refusal("The command of row 6 is still being entered: type the rest of it, or click another "
-                             "cell to end it as far as it is typed.")});
+  ExpectSaveRefused(
+      {Refusal("The command of row 6 is still being entered: type the rest of it, or click another "
+               "cell to end it as far as it is typed.")});
   Enter("1");
   Click(1, 0);
   EnterEach({"5", "3", "80"});
-  ExpectSaveRefused({Refusal("The command of row 1 is still being entered: type the rest of it, or click another "
-                             "cell to end it as far as it is typed.")});
+  ExpectSaveRefused(
+      {Refusal("The command of row 1 is still being entered: type the rest of it, or click another "
+               "cell to end it as far as it is typed.")});
   Enter("81");
   ExpectSaved({0x05, 0x03, 0x80, 0x81, 0xFF, 0x3D, 0x01, 0xFE});
 }
@@ -320,10 +327,8 @@ TEST_F(SaveScenarioTest, ADialogueRunningOnIsCutAndTheScriptSavesUnchanged) {
   ASSERT_GT(text.size(), mark.size());
   EXPECT_EQ(text.substr(text.size() - mark.size()), mark);
   EXPECT_EQ(std::count(text.begin(), text.end() - static_cast<std::ptrdiff_t>(mark.size()), 'e'), 4096);
-  EXPECT_EQ(Grid(), (std::vector<Cells>{Listed("4B", "Display Dialogue, Wait"),
-                                        ListedParam("125", text),
-                                        kReturn,
-                                        Spare()}));
+  EXPECT_EQ(Grid(),
+            (std::vector<Cells>{Listed("4B", "Display Dialogue, Wait"), ListedParam("125", text), kReturn, Spare()}));
   ExpectSaved(script);
 
   // Typed under a dialogue command, it lists cut as well.

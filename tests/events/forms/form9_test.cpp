@@ -14,9 +14,9 @@ namespace {
 constexpr ImagePosition kOtherScriptAt = 0xA0300;
 
 // 0x35 and 0x3D with one parameter each, then Return.
-const std::vector<Cells> kTwoCommandListing = {
-    Head("35", "Unknown"),       Param("7", "Unknown"), Head("3D", "Create Object"), Param("C", "Object Number"),
-    Head("FE", "Return"),        Spare()};
+const std::vector<Cells> kTwoCommandListing = {Head("35", "Unknown"),       Param("7", "Unknown"),
+                                               Head("3D", "Create Object"), Param("C", "Object Number"),
+                                               Head("FE", "Return"),        Spare()};
 const std::vector<Cells> kRefreshListing = {Head("45", "Refresh Objects"), Head("FE", "Return"), Spare()};
 
 class Form9Test : public EventWindowTest {
@@ -85,11 +85,11 @@ TEST_F(Form9Test, ActionCodesOfAQueueGoToTheNotesField) {
   Form9& window = OpenWindowAt(kScriptAt);
   EXPECT_EQ(notes, (std::vector<std::string>{"128", "129", "255"}));
   EXPECT_EQ(form->Text20->toPlainText(), QStringLiteral("255"));
-  EXPECT_EQ(Listed(window), (std::vector<Cells>{Head("5", "Action Queue"),
-                                                Param("3", "Number of Bytes in Queue (includes end command)"),
-                                                Action("80", "Move Character Up 1 Tile"),
-                                                Action("81", "Move Character Right 1 Tile"),
-                                                Action("FF", "End Queue"), Head("FE", "Return"), Spare()}));
+  EXPECT_EQ(
+      Listed(window),
+      (std::vector<Cells>{Head("5", "Action Queue"), Param("3", "Number of Bytes in Queue (includes end command)"),
+                          Action("80", "Move Character Up 1 Tile"), Action("81", "Move Character Right 1 Tile"),
+                          Action("FF", "End Queue"), Head("FE", "Return"), Spare()}));
 }
 
 TEST_F(Form9Test, OpeningAgainDropsTheOldWindowAndItsUnsavedEdits) {

@@ -79,10 +79,9 @@ TEST(WrapDialogueText, BreaksLongLinesAtTheirLastSpace) {
       {"a run without a space is broken before its 33rd character", std::string(40, 'z'),
        std::string(32, 'z') + "\r" + std::string(8, 'z'), 3},
       {"a line break as the window's last character ends the line there",
-       std::string(32, 'a') + "\r\n" + std::string(10, 'b'), std::string(32, 'a') + "\r\n" + std::string(10, 'b'),
-       3},
-      {"a space right after a line break is a place to break",
-       "abc\r\n " + std::string(40, 'd'), "abc\r\n\r" + std::string(32, 'd') + "\r" + std::string(8, 'd'), 5},
+       std::string(32, 'a') + "\r\n" + std::string(10, 'b'), std::string(32, 'a') + "\r\n" + std::string(10, 'b'), 3},
+      {"a space right after a line break is a place to break", "abc\r\n " + std::string(40, 'd'),
+       "abc\r\n\r" + std::string(32, 'd') + "\r" + std::string(8, 'd'), 5},
       {"a space as the window's first character is a place to break",
        std::string(32, 'a') + "  " + std::string(40, 'b'),
        std::string(32, 'a') + "\r\r" + std::string(32, 'b') + "\r" + std::string(8, 'b'), 5},
@@ -195,7 +194,7 @@ TEST_F(ReadDialogueTextTest, WrapsAndCountsTheChoicesOfTheDecodedText) {
 TEST_F(ReadDialogueTextTest, ALongTextIsCutAt4096BytesWithAMark) {
   synthetic.PutWord(0xCE802 + 2 * 3, 0x0100);
   std::vector<std::uint8_t> run(0x20000, 0x20);  // "A" after "A", no end byte
-  run[4096] = 0x15;                             // a choice marker past the bound
+  run[4096] = 0x15;                              // a choice marker past the bound
   synthetic.Put(0xD0200 + 0x100, run);
   const DialogueText cut = ReadDialogueText(Image(), 3, false);
   EXPECT_TRUE(cut.cut);
