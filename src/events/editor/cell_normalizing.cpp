@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/hex_text.h"
+#include "events/editor/address_lists.h"
 #include "events/editor/command_blocks.h"
 #include "events/listing/event_command_set.h"
 
@@ -10,7 +11,6 @@ namespace ombrivale {
 
 namespace {
 
-constexpr std::size_t kAddressDigits = 6;
 constexpr std::size_t kMapValueDigits = 2;
 
 constexpr const char* kAddressListMessage =
@@ -87,12 +87,14 @@ class BlockNormalizer {
     });
   }
 
+  // The list as the listing shows it passes as well as one typed with six
+  // digits per address; what is no address is typed again.
   bool CheckAddressList(std::int32_t row, std::int32_t& mark) {
-    const std::string digits = WithoutSpacesAndLineBreaks(grid_.TextMatrix(row, SecondaryColumn));
-    if (digits.size() % kAddressDigits != 0) return Reject(row, kAddressListMessage, kAddressListTitle, mark);
-    grid_.SetRowHeight(
-        row, RowHeightForLines(static_cast<std::int64_t>(digits.size() / kAddressDigits), kTwipsPerNormalizedLine));
-    grid_.SetTextMatrix(row, SecondaryColumn, " " + JoinAsLines(digits, kAddressDigits));
+    const std::optional<std::vector<AddressListEntry>> addresses =
+        ParseAddressList(grid_.TextMatrix(row, SecondaryColumn));
+    if (!addresses) return Reject(row, kAddressListMessage, kAddressListTitle, mark);
+    grid_.SetRowHeight(row, RowHeightForLines(static_cast<std::int64_t>(addresses->size()), kTwipsPerNormalizedLine));
+    grid_.SetTextMatrix(row, SecondaryColumn, AddressListCellText(*addresses));
     return true;
   }
 

@@ -23,8 +23,27 @@ std::string WithoutSpacesAndLineBreaks(const std::string& text) {
   return out;
 }
 
+std::size_t SignificantHexDigits(const std::string& text) {
+  const std::string digits = WithoutSpacesAndLineBreaks(text);
+  const std::size_t first = digits.find_first_not_of('0');
+  return first == std::string::npos ? 0 : digits.size() - first;
+}
+
 bool IsHeadRow(const EventGrid& grid, std::int32_t row) {
   return grid.HasRow(row) && !IsBlankText(grid.TextMatrix(row, PrimaryColumn));
+}
+
+bool IsReturnHeadRow(const EventGrid& grid, std::int32_t row) {
+  if (!IsHeadRow(grid, row)) return false;
+  const std::string digits = CleanHexText(grid.TextMatrix(row, PrimaryColumn));
+  const std::size_t first = digits.find_first_not_of('0');
+  return first != std::string::npos && digits.substr(first) == "FE";
+}
+
+std::optional<std::int32_t> LastReturnRow(const EventGrid& grid) {
+  for (std::int32_t r = grid.Rows() - 1; r >= EventGrid::kFixedRows; --r)
+    if (IsReturnHeadRow(grid, r)) return r;
+  return std::nullopt;
 }
 
 std::optional<std::int32_t> HeadRowOf(const EventGrid& grid, std::int32_t row) {

@@ -18,8 +18,18 @@ std::string WithoutSpaces(const std::string& text);
 // The text with every space, CR and LF removed.
 std::string WithoutSpacesAndLineBreaks(const std::string& text);
 
+// Hex digits of the value a cell's text stands for: its characters without
+// spaces and line breaks, leading zeros not counted. A value of more than
+// eight digits does not fit the 32 bits the hex parser keeps.
+std::size_t SignificantHexDigits(const std::string& text);
+constexpr std::size_t kMostHexDigitsParsed = 8;
+
 // A head row is a row whose opcode cell is not blank.
 bool IsHeadRow(const EventGrid& grid, std::int32_t row);
+// A head row whose opcode is the Return command (FE).
+bool IsReturnHeadRow(const EventGrid& grid, std::int32_t row);
+// The last Return head row of the grid, if any.
+std::optional<std::int32_t> LastReturnRow(const EventGrid& grid);
 // The head row of a row: the nearest row at or above it (down to row 1)
 // whose opcode cell is not blank; none when there is no such row.
 std::optional<std::int32_t> HeadRowOf(const EventGrid& grid, std::int32_t row);

@@ -57,8 +57,10 @@ bool EventScriptEditor::NormalizeCurrentCommand() {
   return NormalizeCommandCells(grid_, f_.HeadRow, f_.HeadText, f_.State, window_, boxes_);
 }
 
-bool EventScriptEditor::FinishEntryGoingOn() {
+bool EventScriptEditor::FinishEntryGoingOn(std::int32_t* keepRow) {
   if (!f_.State.EntryGoingOn()) return false;
+  if (QueueEntryGoingOn()) EndQueueEntryAsTyped(keepRow);
+  if (keepRow) grid_.SetRow(*keepRow);
   const bool rejected = NormalizeCurrentCommand();
   f_.State.ClearEntry();
   return rejected;
@@ -99,7 +101,7 @@ void EventScriptEditor::grid_Click() {
   AbandonPendingEdits(&clickedRow);
   grid_.SetRow(clickedRow);
 
-  const bool rejected = FinishEntryGoingOn();
+  const bool rejected = FinishEntryGoingOn(&clickedRow);
   f_.EditRow = grid_.Row();
   f_.EditCol = grid_.Col();
   f_.State.ClearEntry();
@@ -165,6 +167,7 @@ bool EventScriptEditor::OpcodeStep() {
   if (f_.State.LineAdded == 0) RemoveCommandRows(grid_, f_.PrevOpcodeText, f_.EditRow, boxes_);
   const std::int32_t rowsBefore = grid_.Rows();
   InsertCommandTemplate(grid_, f_.TypedOpcodeText, f_.EditRow, f_.State, f_.ParamIndex, boxes_);
+  operandsActionRow_.reset();
   if (f_.State.LineAdded != 0) {
     // The added row, pushed down below the new command, goes.
     grid_.RemoveItem(f_.EditRow + (grid_.Rows() - rowsBefore));
@@ -249,6 +252,9 @@ void EventScriptEditor::Command2_Click() {
   AbandonPendingEdits(&f_.EditRow);
   std::int32_t index = std::max(f_.EditRow, EventGrid::kFixedRows);
   while (index < grid_.Rows() && !IsHeadRow(grid_, index)) ++index;
+  // Below the last command: the Return ends the script, so a command added
+  // there goes before it.
+  if (index == grid_.Rows()) index = LastReturnRow(grid_).value_or(index);
   if (!grid_.AddItem(" ", index)) return;
   grid_.SetRow(index);
   grid_.SetCol(PrimaryColumn);
@@ -272,16 +278,41 @@ void EventScriptEditor::Command1_Click() {
   // The command is gone: nothing is current, and an entry of it has ended.
   f_.HeadText.clear();
   f_.State.ClearEntry();
+  operandsActionRow_.reset();
 }
 
 void EventScriptEditor::Text3_KeyPress(int keyAscii, const std::string& offsetText) {
   if (keyAscii != kEnterKey) return;
-  const std::int64_t offset = ParseHexCopy(offsetText, boxes_).value;
-  window_.SetScriptPositionText(std::to_string(offset + 1));
+  // The parser's own messages say what is wrong with an empty or non-hex
+  // offset; nothing is listed then.
+  const HexParse offset = ParseHexCopy(offsetText, boxes_);
+  if (offset.messageShown) return;
+  const bool pastTheEnd =
+      SignificantHexDigits(offsetText) > kMostHexDigitsParsed || offset.value < 0 || offset.value >= image_.Size();
+  if (image_.IsOpen() && pastTheEnd) {
+    boxes_.Inform("The offset 0x" + CleanHexText(offsetText) +
+                      " lies past the end of the image, whose last offset is 0x" + HexText(image_.Size() - 1) +
+                      ", so no event script is listed there.",
+                  std::nullopt);
+    return;
+  }
+  window_.SetScriptPositionText(std::to_string(std::int64_t{offset.value} + 1));
   window_.ReloadWindow();
 }
 
 ScriptSaveResult EventScriptEditor::Save_Click() {
+  if (f_.State.EntryGoingOn()) {
+    RefuseSave(boxes_, "The command of row " + std::to_string(f_.HeadRow) +
+                           " is still being entered: type the rest of it, or click another cell to end it as far as "
+                           "it is typed.");
+    return ScriptSaveResult::NotWritable;
+  }
+  if (addedRow_) {
+    RefuseSave(boxes_, "Row " + std::to_string(*addedRow_) +
+                           ", added with \"Add Item\", has no command yet: type its opcode, or click another cell to "
+                           "give it up.");
+    return ScriptSaveResult::NotWritable;
+  }
   return SaveEventScript(grid_, script_, scriptPosition_, image_, boxes_, f_.AssembledBytes, f_.AssembledLength);
 }
 

@@ -66,9 +66,11 @@ class EventScriptEditor {
   void Command1_Click();
   // A key typed into the "Event Offset" field, whose text is `offsetText`:
   // Enter writes that image offset + 1 into the script position field and
-  // reloads the window. Nothing of this object may be used after that.
+  // reloads the window. Nothing of this object may be used after that. An
+  // offset that is empty, no hex or past the image's end lists nothing: the
+  // window stays as it is, and a message says why.
   void Text3_KeyPress(int keyAscii, const std::string& offsetText);
-  // File > Save.
+  // File > Save. Refused while a new command or queue is still being typed.
   ScriptSaveResult Save_Click();
 
   const EventEditFields& Fields() const { return f_; }
@@ -99,9 +101,20 @@ class EventScriptEditor {
   // NormalizeCommandCells on the current command; true when it rejected a
   // cell (the editor then waits over it).
   bool NormalizeCurrentCommand();
-  // A command left while it was being entered is normalised and its entry
-  // ended. True when a cell was rejected.
-  bool FinishEntryGoingOn();
+  // A command left while it was being entered is ended as far as it was
+  // typed, normalised, and its entry state cleared. True when a cell was
+  // rejected. `keepRow`, when given, is a row index kept pointing at the
+  // same row, which is made the grid's current row before normalising.
+  bool FinishEntryGoingOn(std::int32_t* keepRow = nullptr);
+  // A queue being typed.
+  bool QueueEntryGoingOn() const;
+  // Ends the queue being typed as far as it was typed: the row prepared for
+  // the next action, or an action whose operands were not all typed (with
+  // its operand rows), gives way to the End Queue row, and the count row
+  // gets the bytes of what remains.
+  void EndQueueEntryAsTyped(std::int32_t* keepRow);
+  // Puts the editor back over the row prepared for the next action.
+  void AskForTheActionAgain();
   // Gives up a row that "Add Item" added and no opcode filled, and a
   // rejected cell that waits to be typed again. `row`, when given, is a row
   // index that is kept pointing at the same row.
@@ -120,6 +133,8 @@ class EventScriptEditor {
   std::optional<std::int32_t> addedRow_;
   // Script bytes of the actions of the queue being typed, the end included.
   std::int32_t queueBytes_ = 0;
+  // The row of the queue action whose operands are being typed.
+  std::optional<std::int32_t> operandsActionRow_;
 };
 
 }  // namespace ombrivale

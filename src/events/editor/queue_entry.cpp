@@ -4,6 +4,7 @@
 // the next action.
 
 #include "core/hex_text.h"
+#include "events/editor/command_blocks.h"
 #include "events/editor/event_script_editor.h"
 #include "events/listing/event_command_set.h"
 #include "events/listing/event_opcode_table.h"
@@ -14,7 +15,9 @@ namespace {
 constexpr std::uint8_t kEndQueueAction = 0xFF;
 constexpr const char* kQueueFullPrompt =
     "This action queue is full: a queue holds at most 80 (hex) bytes, its End Queue included, so it ends here.";
-}
+// An action code is one byte: two hex digits at most, leading zeros aside.
+constexpr std::size_t kActionCodeDigits = 2;
+}  // namespace
 
 void EventScriptEditor::MoveEditorToTertiaryCell() {
   f_.EditRow += 1;
@@ -41,11 +44,30 @@ void EventScriptEditor::OperandStep() {
   grid_.AddItem(" ", below);  // the row for the queue's next entry
   f_.EditRow = below - 2;
   s.OperandsDone = 1;
+  operandsActionRow_.reset();
+}
+
+void EventScriptEditor::AskForTheActionAgain() {
+  grid_.SetRow(f_.EditRow + 1);
+  grid_.SetCol(SecondaryColumn);
+  ShowAndPlaceEditor();
 }
 
 void EventScriptEditor::ActionStep() {
   EditState& s = f_.State;
   if (s.ActionsLeft <= 0 || s.BlockRowCount != 0 || s.OperandsLeft != 0) return;
+  HexParse typed;
+  if (s.OperandsDone != 1) {
+    // What is not an action code is typed again, in the same row.
+    typed = ParseHexCopy(EditorText(), boxes_);
+    if (typed.messageShown) return AskForTheActionAgain();
+    if (SignificantHexDigits(EditorText()) > kActionCodeDigits) {
+      boxes_.Inform("The action code " + CleanHexText(EditorText()) +
+                        " you've entered is larger than FF: an action code is one byte. Type the action again.",
+                    std::nullopt);
+      return AskForTheActionAgain();
+    }
+  }
   window_.SetEditorVisible(true);
   window_.FocusEditor();
   grid_.SetRow(f_.EditRow + 2);
@@ -57,8 +79,7 @@ void EventScriptEditor::ActionStep() {
     window_.SetEditorText("");
     s.OperandsDone = 0;
   } else {
-    // A code above 0xFF is taken as its low byte throughout.
-    const std::uint8_t code = static_cast<std::uint8_t>(ParseHexCopy(EditorText(), boxes_).value & 0xFF);
+    const auto code = static_cast<std::uint8_t>(typed.value);
     const ActionCodeEntry& action = ActionCodeTable(code);
     if (queueBytes_ + 1 + ActionOperandBytes(action.shape) + 1 > kLargestQueueByteCount) {
       // No count byte could tell the queue's length: its End Queue goes into
@@ -79,6 +100,7 @@ void EventScriptEditor::ActionStep() {
         grid_.SetTextMatrix(f_.EditRow + i, ExplanationColumn, action.operandLabels[i - 1]);
       }
       s.OperandsLeft = operandRows;
+      operandsActionRow_ = f_.EditRow;
       queueBytes_ += 1 + ActionOperandBytes(action.shape);
       MoveEditorToTertiaryCell();
       f_.EditRow += 1;
@@ -101,7 +123,17 @@ void EventScriptEditor::ActionStep() {
 void EventScriptEditor::CountStep() {
   EditState& s = f_.State;
   if (s.QueueFlag != 1 || s.BlockRowCount != 0) return;
-  const std::int32_t count = ParseHexCopy(EditorText(), boxes_).value;
+  const HexParse typed = ParseHexCopy(EditorText(), boxes_);
+  if (typed.messageShown) {
+    // Typed again: the editor goes back to the count row.
+    s.BlockRowCount = 1;
+    f_.ParamIndex -= 1;
+    grid_.SetRow(f_.EditRow + f_.ParamIndex);
+    grid_.SetCol(SecondaryColumn);
+    ShowAndPlaceEditor();
+    return;
+  }
+  const std::int32_t count = typed.value;
   s.QueueFlag = 0;
   queueBytes_ = 0;
   if (count <= 0) {
@@ -135,6 +167,48 @@ void EventScriptEditor::WriteQueueByteCount() {
   // is the number of queue bytes, as the listing shows it.
   grid_.SetTextMatrix(f_.HeadRow + 1, SecondaryColumn, " " + HexText(queueBytes_));
   grid_.SetTextMatrix(f_.HeadRow + 1, ExplanationColumn, ParameterLabel(0x00, 0));
+}
+
+}  // namespace ombrivale
+
+namespace ombrivale {
+
+bool EventScriptEditor::QueueEntryGoingOn() const {
+  const EditState& s = f_.State;
+  return s.QueueFlag == 1 || s.ActionsLeft > 0 || s.OperandsLeft > 0;
+}
+
+void EventScriptEditor::EndQueueEntryAsTyped(std::int32_t* keepRow) {
+  EditState& s = f_.State;
+  if (s.QueueFlag == 1) {
+    // The count was not typed: the queue is its End Queue alone.
+    const std::int32_t endRow = f_.HeadRow + 2;
+    grid_.AddItem(" ", endRow);
+    if (keepRow && *keepRow >= endRow) *keepRow += 1;
+    queueBytes_ = 0;
+    f_.EditRow = f_.HeadRow + 1;
+  } else if (s.OperandsLeft > 0 && operandsActionRow_) {
+    // The action whose operands were not all typed goes with its operand
+    // rows; its row takes the End Queue.
+    const std::int32_t action = *operandsActionRow_;
+    const ActionShape shape = ActionShapeOf(ParseHexCopy(grid_.TextMatrix(action, SecondaryColumn), boxes_).value);
+    const int operandRows = ActionOperandRows(shape);
+    for (int i = 0; i < operandRows; ++i) grid_.RemoveItem(action + 1);
+    if (keepRow && *keepRow > action + operandRows)
+      *keepRow -= operandRows;
+    else if (keepRow && *keepRow > action)
+      *keepRow = action;
+    queueBytes_ -= 1 + ActionOperandBytes(shape);
+    f_.EditRow = action - 1;
+  }
+  // Otherwise the row prepared for the next action, below EditRow, takes it.
+  FinishQueueEntry();
+  s.QueueFlag = 0;
+  s.ActionsLeft = 0;
+  s.OperandsLeft = 0;
+  s.OperandsDone = 0;
+  s.BlockRowCount = 0;
+  operandsActionRow_.reset();
 }
 
 }  // namespace ombrivale

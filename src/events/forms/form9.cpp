@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <utility>
 
+#include "core/hex_text.h"
 #include "events/editor/event_script_editor.h"
 #include "events/forms/event_grid_view.h"
 #include "events/forms/event_script_window.h"
@@ -146,8 +147,10 @@ void Form9::Form_Load() {
     PrepareEventGrid(gridModel_);
   }
   Text3->setText(load_.scriptPosition ? QString::fromStdString(load_.offsetText) : QString());
-  editor_ = std::make_unique<EventScriptEditor>(gridModel_, fields_, load_, state.Image, form1_.Boxes(), *this,
-                                                notesText);
+  scriptImageNumber_ = state.ImageNumber;
+  scriptImagePath_ = state.FilePath;
+  editor_ =
+      std::make_unique<EventScriptEditor>(gridModel_, fields_, load_, state.Image, form1_.Boxes(), *this, notesText);
   ReportLoadEnd(imageOpen);
 }
 
@@ -207,7 +210,21 @@ void Form9::Save_Click() {
     form1_.Boxes().Inform(kScriptGonePrompt, std::nullopt);
     return;
   }
-  editor_->Save_Click();
+  if (!ConfirmSavingIntoAnotherImage()) return;
+  if (editor_->Save_Click() == ScriptSaveResult::Written) {
+    scriptImageNumber_ = form1_.State().ImageNumber;
+    scriptImagePath_ = form1_.State().FilePath;
+  }
+}
+
+// As the main window's Save asks for a map loaded from an earlier image.
+bool Form9::ConfirmSavingIntoAnotherImage() {
+  const EditorState& state = form1_.State();
+  if (!load_.scriptPosition || state.ImageNumber == scriptImageNumber_) return true;
+  return form1_.Boxes().Confirm("The event script shown was listed from " + scriptImagePath_ +
+                                    " before the image now open was opened. Save writes it into " + state.FilePath +
+                                    " at 0x" + HexText(*load_.scriptPosition) + ". Continue?",
+                                std::string("Save"));
 }
 
 // Saves keep the script bytes in step with what they write, so the image

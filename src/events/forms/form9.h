@@ -102,13 +102,19 @@ class Form9 : public QMainWindow, public EventEditorWindow {
   // Tells the user why the load listed nothing, or not the whole script.
   void ReportLoadEnd(bool imageOpen);
   // The open image still holds, at the script's position, the bytes that
-  // were listed (or last saved) there: it is the image they came from.
+  // were listed (or last saved) there: it may be the image they came from.
   bool ImageHoldsListedScript() const;
+  // Asks before a save into an image opened after the script was listed.
+  bool ConfirmSavingIntoAnotherImage();
 
   Form1& form1_;
   EventGrid gridModel_;
   EventScriptFields fields_;
   EventScriptLoad load_;
+  // The image the script was listed from (or last saved into): the number
+  // the main window's Open gave it, and its path.
+  int scriptImageNumber_ = 0;
+  std::string scriptImagePath_;
   std::unique_ptr<EventScriptEditor> editor_;
   QRect editorTwips_;
   bool unloaded_ = false;

@@ -64,12 +64,6 @@ const std::array<std::string, 256>& TextByCode() {
 
 std::uint8_t Saturated(int count) { return static_cast<std::uint8_t>(std::min(count, 255)); }
 
-// 1-based position of the first CR LF at or after 1-based `from`; 0 if none.
-std::size_t FindCrLf(const std::string& text, std::size_t from) {
-  const std::size_t found = text.find(kCrLf, from - 1);
-  return found == std::string::npos ? 0 : found + 1;
-}
-
 }  // namespace
 
 const std::string& DecodeDialogueTextByte(std::uint8_t textByte) { return TextByCode()[textByte]; }
@@ -87,34 +81,55 @@ std::int64_t DialogueTextPosition(const ImageFile& image, std::int32_t index, bo
 }
 
 void WrapDialogueText(std::string& text, std::uint8_t& lines) {
+  // The text before the last break is final; what follows it is always the
+  // original text from `from` on, since each break changes only the one
+  // character it puts or replaces. So the text is built in one pass.
+  const std::string original = std::move(text);
+  std::string wrapped;
+  wrapped.reserve(original.size() + original.size() / kDialogueWrapWidth + 1);
+  std::size_t from = 0;
+  // The first CR LF at or after `from` (npos for none); searched again only
+  // once `from` has passed it.
+  std::size_t nextCrLf = original.find(kCrLf);
+  const auto crLfFrom = [&](std::size_t at) {
+    if (nextCrLf != std::string::npos && nextCrLf < at) nextCrLf = original.find(kCrLf, at);
+    return nextCrLf;
+  };
   int count = 1;
-  std::size_t lastBreak = 0;  // 1-based position of the last line break, 0 for none
-  if (text.size() > static_cast<std::size_t>(kDialogueWrapWidth)) {
-    while (text.size() - lastBreak >= static_cast<std::size_t>(kDialogueWrapWidth)) {
-      const std::size_t windowEnd = lastBreak + kDialogueWrapWidth;
-      const std::size_t crLf = FindCrLf(text, lastBreak + 1);
-      if (crLf != 0 && crLf <= windowEnd) {
-        lastBreak = crLf;
+  const auto width = static_cast<std::size_t>(kDialogueWrapWidth);
+  if (original.size() > width) {
+    while (original.size() - from >= width) {
+      // The window is the next 33 characters after the last break.
+      const std::size_t crLf = crLfFrom(from);
+      if (crLf != std::string::npos && crLf - from < width) {
+        // The line already ends there: the break is its CR.
+        wrapped.append(original, from, crLf + 1 - from);
+        from = crLf + 1;
       } else {
-        const std::size_t space = text.rfind(' ', windowEnd - 1);
-        if (space != std::string::npos && space + 1 > lastBreak) {
-          text[space] = '\r';
-          lastBreak = space + 1;
+        // The last space of the window, searched within the window only.
+        std::size_t space = from + width;
+        do {
+          --space;
+        } while (space > from && original[space] != ' ');
+        if (original[space] == ' ') {
+          wrapped.append(original, from, space - from);
+          wrapped += '\r';
+          from = space + 1;
         } else {
           // No space to break at: break the run before its 33rd character.
-          text.insert(windowEnd - 1, 1, '\r');
-          lastBreak = windowEnd;
+          wrapped.append(original, from, width - 1);
+          wrapped += '\r';
+          from += width - 1;
         }
       }
       ++count;
     }
   }
-  for (;;) {
-    const std::size_t crLf = FindCrLf(text, lastBreak + 1);
-    ++count;
-    if (crLf == 0) break;
-    lastBreak = crLf;
-  }
+  // Every CR LF after the last break, and the last line.
+  for (std::size_t crLf = crLfFrom(from); crLf != std::string::npos; crLf = original.find(kCrLf, crLf + 2)) ++count;
+  ++count;
+  wrapped.append(original, from, std::string::npos);
+  text = std::move(wrapped);
   lines = Saturated(count);
 }
 
@@ -128,11 +143,16 @@ std::uint8_t CountChoiceMarkers(const std::string& text) {
 DialogueText ReadDialogueText(const ImageFile& image, std::int32_t index, bool dialoguePatched) {
   DialogueText dialogue;
   const std::int64_t position = DialogueTextPosition(image, index, dialoguePatched);
-  for (std::int64_t k = 0;; ++k) {
+  dialogue.cut = true;
+  for (std::int64_t k = 0; k < kLongestDialogueBytes; ++k) {
     const std::uint8_t textByte = ReadByteWide(image, position + k);
-    if (textByte == 0) break;
+    if (textByte == 0) {
+      dialogue.cut = false;
+      break;
+    }
     dialogue.text += DecodeDialogueTextByte(textByte);
   }
+  if (dialogue.cut) dialogue.text += kDialogueCutMark;
   WrapDialogueText(dialogue.text, dialogue.lines);
   dialogue.choiceCount = CountChoiceMarkers(dialogue.text);
   return dialogue;

@@ -16,6 +16,18 @@ using loaded::Head;
 using loaded::Operand;
 using loaded::Param;
 
+// Rows of an action queue as the user types it (object 5), once normalised.
+namespace typed {
+inline const std::string kBytesLabel = "Number of Bytes in Queue (includes end command)";
+inline const Cells kQueueHead = {" 05", " ", "", "Action Queue"};
+inline Cells Count(const std::string& value) { return {"", " " + value, "", kBytesLabel}; }
+inline Cells Action(const std::string& code, const std::string& explanation) {
+  return {" ", " " + code, "", explanation};
+}
+inline Cells Operand(const std::string& value, const std::string& label) { return {" ", "", " " + value, label}; }
+inline const Cells kEnd = Action("FF", "End Queue");
+}  // namespace typed
+
 // Replaces rows 1 on of the grid by `rows`.
 inline void SetRows(EventGrid& grid, const std::vector<Cells>& rows) {
   grid.ResetToDesign();

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,9 +33,22 @@ class EditorSession : public ::testing::Test {
   void Load(const std::vector<std::uint8_t>& script) {
     synthetic.Put(kScriptAt, script);
     image.OpenInMemory(synthetic.bytes());
-    load = LoadEventScript(std::to_string(kScriptAt + 1), image, grid, fields);
-    editor = std::make_unique<EventScriptEditor>(grid, fields, load, image, boxes, window,
-                                                 [this](const std::string& t) { notes.push_back(t); });
+    ListAndEdit();
+  }
+  // The same with the image opened from a file of its own, as the editor
+  // opens one, so that tests compare the whole file before and after.
+  void LoadFromFile(const std::vector<std::uint8_t>& script) {
+    synthetic.Put(kScriptAt, script);
+    const std::string path = synthetic.WriteToTempFile();
+    if (!image.Open(path)) throw std::runtime_error("cannot open " + path);
+    ListAndEdit();
+  }
+  std::vector<std::uint8_t> FileBytes() const { return ReadWholeFile(synthetic.path()); }
+  // The image as built, with `bytes` put at the script's position.
+  std::vector<std::uint8_t> ImageWithScript(const std::vector<std::uint8_t>& bytes) const {
+    std::vector<std::uint8_t> expected = synthetic.bytes();
+    std::copy(bytes.begin(), bytes.end(), expected.begin() + kScriptAt);
+    return expected;
   }
 
   void Click(int row, int col) {
@@ -55,6 +70,12 @@ class EditorSession : public ::testing::Test {
   std::vector<Cells> Rows(int first, int last) const { return RowsOf(grid, first, last); }
   bool EditorOver(int row, int col) const { return window.visible && grid.Row() == row && grid.Col() == col; }
   std::vector<std::uint8_t> Assembled() { return Assemble(grid, boxes).bytes; }
+
+  void ListAndEdit() {
+    load = LoadEventScript(std::to_string(kScriptAt + 1), image, grid, fields);
+    editor = std::make_unique<EventScriptEditor>(grid, fields, load, image, boxes, window,
+                                                 [this](const std::string& t) { notes.push_back(t); });
+  }
 
   SyntheticImage synthetic;
   ImageFile image;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -240,13 +241,13 @@ TEST_F(EditingHandlersTest, AClickOnTheAddedRowsOpcodeCellKeepsItOpen) {
   EXPECT_EQ(grid.Rows(), 13);
 }
 
-TEST_F(EditingHandlersTest, AddItemFromTheSpareRowAppendsAtTheEnd) {
+TEST_F(EditingHandlersTest, AddItemFromTheSpareRowGoesBeforeTheReturn) {
   Click(10, 0);
   Click(11, 0);  // the spare row: blank
   editor->Command2_Click();
-  EXPECT_TRUE(EditorOver(12, 0));
+  EXPECT_TRUE(EditorOver(10, 0));
   Enter("45");
-  EXPECT_EQ(Rows(10, 12), (std::vector<Cells>{listed[9], Spare(), New(" 45", "", "Refresh objects")}));
+  EXPECT_EQ(Rows(10, 12), (std::vector<Cells>{New(" 45", "", "Refresh objects"), listed[9], Spare()}));
 }
 
 TEST_F(EditingHandlersTest, RemoveItemRemovesTheCurrentCommandOnce) {
@@ -353,10 +354,40 @@ TEST_F(EditingHandlersTest, TheOffsetFieldListsTheScriptThere) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(EditingHandlersTest, AnEmptyOffsetListsFromTheImagesStart) {
-  editor->Text3_KeyPress(kEnterKey, " ");
-  EXPECT_EQ(boxes.Prompts(), (std::vector<std::string>{"invalid hex"}));
-  EXPECT_EQ(window.scriptPositionText, "1");
+// An offset that names no place in the image lists nothing: the window and
+// its grid stay as they are, and a message says why.
+TEST_F(EditingHandlersTest, AnOffsetThatNamesNoPlaceInTheImageListsNothing) {
+  const std::int32_t size = image.Size();
+  ASSERT_EQ(size, 0x100000);
+  struct Case {
+    std::string typed;
+    std::vector<std::string> prompts;
+  };
+  const std::string pastTheEnd =
+      " lies past the end of the image, whose last offset is 0xFFFFF, so no event script "
+      "is listed there.";
+  const Case cases[] = {
+      {"", {"invalid hex"}},
+      {"  ", {"invalid hex"}},
+      {"A02G0", {"The number A02G0 you've entered is not valid hex"}},
+      {"100000", {"The offset 0x100000" + pastTheEnd}},
+      {"7FFFFFFF", {"The offset 0x7FFFFFFF" + pastTheEnd}},
+      {"FFFFFFFF", {"The offset 0xFFFFFFFF" + pastTheEnd}},
+      {"A0200A0200A0200", {"The offset 0xA0200A0200A0200" + pastTheEnd}},
+  };
+  for (const Case& c : cases) {
+    boxes.Clear();
+    editor->Text3_KeyPress(kEnterKey, c.typed);
+    EXPECT_EQ(boxes.Prompts(), c.prompts) << "'" << c.typed << "'";
+    EXPECT_EQ(window.scriptPositionText, "") << "'" << c.typed << "'";
+    EXPECT_EQ(window.reloads, 0) << "'" << c.typed << "'";
+    EXPECT_EQ(Rows(1, 11), listed) << "'" << c.typed << "'";
+    EXPECT_TRUE(
+        std::equal(image.Bytes().begin(), image.Bytes().end(), synthetic.bytes().begin(), synthetic.bytes().end()));
+  }
+  // The last byte of the image is a place, if an odd one, to list from.
+  editor->Text3_KeyPress(kEnterKey, "fffff");
+  EXPECT_EQ(window.scriptPositionText, std::to_string(size));
   EXPECT_EQ(window.reloads, 1);
 }
 

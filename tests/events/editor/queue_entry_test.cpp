@@ -23,12 +23,12 @@ class QueueEntryTest : public testing::EditorSession {
   }
 };
 
-const std::string kBytesLabel = "Number of Bytes in Queue (includes end command)";
-const Cells kQueueHead = {" 05", " ", "", "Action Queue"};
-Cells Count(const std::string& value) { return {"", " " + value, "", kBytesLabel}; }
-Cells Action(const std::string& code, const std::string& explanation) { return {" ", " " + code, "", explanation}; }
-Cells Operand(const std::string& value, const std::string& label) { return {" ", "", " " + value, label}; }
-const Cells kEnd = Action("FF", "End Queue");
+using testing::typed::Action;
+using testing::typed::Count;
+using testing::typed::kBytesLabel;
+using testing::typed::kEnd;
+using testing::typed::kQueueHead;
+using testing::typed::Operand;
 const Cells kReturn = Head("FE", "Return");
 
 TEST_F(QueueEntryTest, AsksForTheCountThenEachActionAndItsOperands) {
@@ -100,11 +100,37 @@ TEST_F(QueueEntryTest, ACodeWithoutAnEntryCountsAsAnAction) {
   EXPECT_EQ(Assembled(), (std::vector<std::uint8_t>{0x05, 0x03, 0xD2, 0x81, 0xFF, 0xFE}));
 }
 
-TEST_F(QueueEntryTest, ACodeAboveAByteIsTakenAsItsLowByte) {
-  EnterEach({"5", "2", "1E0"});
-  EXPECT_TRUE(EditorOver(4, 2)) << "E0's operand is asked for";
-  Enter("7");
+// What is no action code is refused, and the action is asked for again in
+// the same row.
+TEST_F(QueueEntryTest, WhatIsNoActionCodeIsAskedForAgain) {
+  EnterEach({"5", "2"});
+  const std::vector<Cells> before = Rows(1, grid.Rows() - 1);
+  for (const std::string typed : {"1E0", "1000000E0", "1G"}) {
+    boxes.Clear();
+    Enter(typed);
+    EXPECT_EQ(boxes.shown.size(), 1u) << typed;
+    EXPECT_TRUE(EditorOver(3, 1)) << typed << ": the editor stays on the row prepared for the action";
+    EXPECT_EQ(window.text, "") << typed;
+    EXPECT_EQ(S().ActionsLeft, 1) << typed;
+    EXPECT_EQ(Rows(1, grid.Rows() - 1), before) << typed;
+  }
+  EXPECT_EQ(boxes.Prompts(), (std::vector<std::string>{"The number 1G you've entered is not valid hex"}));
+  boxes.Clear();
+  Enter("1E0");
+  EXPECT_EQ(boxes.Prompts(), (std::vector<std::string>{"The action code 1E0 you've entered is larger than FF: an "
+                                                       "action code is one byte. Type the action again."}));
+  EnterEach({"0E0", "7"});
   EXPECT_EQ(Rows(3, 6), (std::vector<Cells>{Action("E0", "Pause for xx Units"), Operand("07", "xx"), kEnd, kReturn}));
+}
+
+TEST_F(QueueEntryTest, ACountThatIsNoHexIsAskedForAgain) {
+  Enter("5");
+  Enter("1G");
+  EXPECT_TRUE(EditorOver(2, 1)) << "back on the count row";
+  EXPECT_EQ(S().QueueFlag, 1);
+  EnterEach({"2", "80"});
+  EXPECT_EQ(Rows(1, 5),
+            (std::vector<Cells>{kQueueHead, Count("02"), Action("80", "Move Character Up 1 Tile"), kEnd, kReturn}));
 }
 
 TEST_F(QueueEntryTest, ACountOfOneIsTheEndActionAlone) {

@@ -78,7 +78,15 @@ TEST(AssembleEventScript, EncodesEachBlockByItsFamily) {
       {"choice jump of two lines",
        {Head("B6"), Param(" 0A1000\r\n 0A2000\r\n "), kReturn},
        {0xB6, 0x00, 0x0E, 0x00, 0x00, 0x1E, 0x00, 0xFE}},
-      {"choice jump without a line break has no address", {Head("B6"), Param("0A1000"), kReturn}, {0xB6, 0xFE}},
+      {"choice jump of one address without its line break",
+       {Head("B6"), Param("0A1000"), kReturn},
+       {0xB6, 0x00, 0x0E, 0x00, 0xFE}},
+      {"address lists as listed, five and seven digits",
+       {Head("BE"), Param("2"), Param(" A1200\r\n10A01FF\r\n"), kReturn},
+       {0xBE, 0x02, 0x00, 0x10, 0x00, 0xFF, 0xFF, 0xFF, 0xFE}},
+      {"offsets on one line separated by spaces",
+       {Head("B6"), Param("A1200 b0200"), kReturn},
+       {0xB6, 0x00, 0x10, 0x00, 0x00, 0x00, 0x01, 0xFE}},
       {"map data",
        {Head("74"), Param("1"), Param("2"), Param("2"), Param("2"), Param("01 02\r\n03 04\r\n"), kReturn},
        {0x74, 0x01, 0x02, 0x02, 0x02, 0x01, 0x02, 0x03, 0x04, 0xFE}},
@@ -105,38 +113,148 @@ TEST(AssembleEventScript, EncodesEachBlockByItsFamily) {
     RecordingMessageBoxes boxes;
     const AssembledScript a = Assemble(c.rows, boxes);
     EXPECT_TRUE(a.outcome.complete) << c.name;
-    EXPECT_FALSE(a.outcome.cellReported) << c.name;
+    EXPECT_FALSE(a.outcome.problem) << c.name << ": " << a.outcome.problem.value_or(AssemblyProblem{}).reason;
     EXPECT_EQ(a.bytes, c.bytes) << c.name;
     EXPECT_TRUE(boxes.shown.empty()) << c.name;
   }
 }
 
-TEST(AssembleEventScript, ReportsCellsThatCannotBeWritten) {
+// The first row that cannot be written as the grid shows it stops the
+// assembly: its place and why, beside the hex parser's own messages.
+TEST(AssembleEventScript, StopsAtTheFirstRowThatCannotBeWrittenAsShown) {
   struct Case {
     const char* name;
     std::vector<Cells> rows;
+    std::int32_t row;
+    int col;
+    std::string reason;
     std::vector<std::string> prompts;
   };
+  const Cells blankRow = {" ", "", "", ""};
   const Case cases[] = {
-      {"blank byte", {Head("3D"), Param(""), kReturn}, {"invalid hex"}},
-      {"bad digit", {Head("3D"), Param("1G"), kReturn}, {"The number 1G you've entered is not valid hex"}},
-      {"word too large", {Head("84"), Param("10000"), kReturn}, {"The word 10000 you've entered is larger than FFFF"}},
+      {"blank byte", {Head("3D"), Param(""), kReturn}, 2, 1, "The cell is blank", {"invalid hex"}},
+      {"bad digit",
+       {Head("3D"), Param("1G"), kReturn},
+       2,
+       1,
+       "The cell 1G is not valid hex",
+       {"The number 1G you've entered is not valid hex"}},
+      {"word too large",
+       {Head("84"), Param("10000"), kReturn},
+       2,
+       1,
+       "The word 10000 you've entered is larger than FFFF",
+       {}},
+      {"word of nine digits whose low 32 bits would fit",
+       {Head("84"), Param("100005678"), kReturn},
+       2,
+       1,
+       "The word 100005678 you've entered is larger than FFFF",
+       {}},
+      {"address of nine digits whose low 32 bits would fit",
+       {Head("B2"), Param("1000A0200"), kReturn},
+       2,
+       1,
+       "The offset 1000A0200 you've entered must lie between 0xA0200 and 0x10A01FF",
+       {}},
       {"address below the bank",
        {Head("B2"), Param("9FFFF"), kReturn},
-       {"The offset 9FFFF you've entered must lie between A0200 and 10A01FF"}},
-      {"blank address is reported once", {Head("B2"), Param(""), kReturn}, {"invalid hex"}},
-      {"indexed jump with fewer lines than its count",
+       2,
+       1,
+       "The offset 9FFFF you've entered must lie between 0xA0200 and 0x10A01FF",
+       {}},
+      {"action code above FF",
+       {Head("5"), Param("2"), Param("1E0"), Param("FF"), kReturn},
+       3,
+       1,
+       "The action code 1E0 is larger than FF",
+       {}},
+      {"action code of nine digits",
+       {Head("5"), Param("2"), Param("1000000E0"), Param("FF"), kReturn},
+       3,
+       1,
+       "The action code 1000000E0 is larger than FF",
+       {}},
+      {"queue count larger than its rows",
+       {Head("5"), Param("5"), Param("80"), Param("FF"), Head("45"), kReturn},
+       2,
+       1,
+       "The action queue's count 5 does not match its rows: it gives 5 queue bytes (End Queue included), and the "
+       "queue's rows hold 2",
+       {}},
+      {"queue count smaller than its rows",
+       {Head("5"), Param("1"), Param("E0"), Operand("10"), Param("FF"), kReturn},
+       2,
+       1,
+       "The action queue's count 1 does not match its rows: it gives 1 queue bytes (End Queue included), and the "
+       "queue's rows hold 3",
+       {}},
+      {"indexed jump with fewer offsets than its count",
        {Head("BE"), Param("2"), Param("0A1000\r\n"), kReturn},
-       {"invalid hex"}},
-      {"map data too short is reported once",
-       {Head("74"), Param("0"), Param("0"), Param("4"), Param("4"), Param("01"), kReturn},
-       {"invalid hex"}},
+       3,
+       1,
+       "The list holds 1 offsets, but the count of the row above asks for 2",
+       {}},
+      {"indexed jump with more offsets than its count",
+       {Head("BE"), Param("1"), Param("0A1000\r\n0A2000\r\n"), kReturn},
+       3,
+       1,
+       "The list holds 2 offsets, but the count of the row above asks for 1",
+       {}},
+      {"offset list with an entry that is no offset",
+       {Head("B6"), Param("0A1000\r\n0A020\r\n"), kReturn},
+       2,
+       1,
+       "The offset list holds an entry that is no offset between 0xA0200 and 0x10A01FF (one offset per line, or "
+       "offsets separated by spaces)",
+       {}},
+      {"map data too short",
+       {Head("74"), Param("0"), Param("0"), Param("2"), Param("2"), Param("01"), kReturn},
+       6,
+       1,
+       "The map data holds 2 digits, but its width and height ask for 8 (two per map byte)",
+       {}},
+      {"map data too long",
+       {Head("74"), Param("0"), Param("0"), Param("2"), Param("1"), Param("010203"), kReturn},
+       6,
+       1,
+       "The map data holds 6 digits, but its width and height ask for 4 (two per map byte)",
+       {}},
+      {"a command with a row too few",
+       {Head("37"), Param("1"), Head("45"), kReturn},
+       1,
+       -1,
+       "The command 37 of this row has fewer rows than it takes: 2 after its opcode row",
+       {}},
+      {"a command with a row too many",
+       {Head("3D"), Param("1"), Param("2"), kReturn},
+       3,
+       -1,
+       "This row belongs to no command: the command 3D of row 1 ends on the row above it",
+       {}},
+      {"a first row with a blank opcode",
+       {blankRow, Head("45"), kReturn},
+       1,
+       0,
+       "No command begins on this row, although the command above it has no more rows: its opcode cell is blank",
+       {}},
+      {"a command after the Return",
+       {Head("45"), kReturn, Head("3D"), Param("1")},
+       3,
+       0,
+       "This row comes after the Return command (FE) of row 2, where the script ends, so it would not be saved",
+       {}},
+      {"opcode above FF", {Head("1E0"), kReturn}, 1, 0, "The opcode 1E0 is larger than FF", {}},
   };
   for (const Case& c : cases) {
     RecordingMessageBoxes boxes;
     const AssembledScript a = Assemble(c.rows, boxes);
-    EXPECT_TRUE(a.outcome.cellReported) << c.name;
-    EXPECT_TRUE(a.outcome.complete) << c.name << ": the assembly goes on to the Return";
+    ASSERT_TRUE(a.outcome.problem) << c.name;
+    EXPECT_EQ(a.outcome.problem->row, c.row) << c.name;
+    EXPECT_EQ(a.outcome.problem->col, c.col) << c.name;
+    EXPECT_EQ(a.outcome.problem->reason, c.reason) << c.name;
+    EXPECT_FALSE(a.outcome.complete) << c.name;
+    EXPECT_EQ(a.length, 0) << c.name;
     EXPECT_EQ(boxes.Prompts(), c.prompts) << c.name;
   }
 }
@@ -145,9 +263,9 @@ TEST(AssembleEventScript, EndsWithNoLengthWhenTheRowsRunOutBeforeAReturn) {
   RecordingMessageBoxes boxes;
   const AssembledScript a = Assemble({Head("35"), Param("7")}, boxes);
   EXPECT_FALSE(a.outcome.complete);
+  EXPECT_FALSE(a.outcome.problem);
   EXPECT_EQ(a.length, 0);
-  // The spare last row is blank: read as an opcode it is reported.
-  EXPECT_EQ(boxes.Prompts(), (std::vector<std::string>{"invalid hex"}));
+  EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST(AssembleEventScript, StopsAtTheEndOfTheScriptArray) {
@@ -210,7 +328,7 @@ TEST_F(RoundTripTest, AListedScriptAssemblesToItsOwnBytes) {
   ASSERT_EQ(fields.scriptLength, static_cast<std::int32_t>(kEveryShape.size()));
   const AssembledScript a = Assemble(grid, boxes);
   EXPECT_TRUE(a.outcome.complete);
-  EXPECT_FALSE(a.outcome.cellReported);
+  EXPECT_FALSE(a.outcome.problem);
   EXPECT_EQ(a.bytes, kEveryShape);
   EXPECT_TRUE(boxes.shown.empty());
 }
@@ -301,9 +419,8 @@ TEST_F(SaveTest, CellsThatCannotBeWrittenStopTheSave) {
   Load({0x84, 0x34, 0x12, 0xFE});
   grid.SetTextMatrix(2, 1, " 12345");
   EXPECT_EQ(Save(), ScriptSaveResult::NotWritable);
-  EXPECT_EQ(boxes.Prompts(), (std::vector<std::string>{"The word 12345 you've entered is larger than FFFF",
-                                                       "Some cells of the script hold values that cannot be "
-                                                       "written. Nothing was saved."}));
+  EXPECT_EQ(boxes.Prompts(), (std::vector<std::string>{"The word 12345 you've entered is larger than FFFF (row 2, "
+                                                       "Secondary Commands column). Nothing was saved."}));
   EXPECT_TRUE(testing::DifferingPositions(before, OnDisk()).empty());
 }
 
@@ -329,6 +446,7 @@ TEST_F(SaveTest, AScriptAtTheImagesEndIsNotWrittenPastIt) {
   Load({0x35, 0x07}, false);
   ASSERT_EQ(fields.scriptLength, 2);
   grid.SetTextMatrix(1, 0, " FE");
+  grid.RemoveItem(2);
   EXPECT_EQ(Save(), ScriptSaveResult::Written);
   EXPECT_EQ(OnDisk().size(), before.size());
 }

@@ -120,11 +120,46 @@ TEST_F(Form9EditingTest, TheEditorFollowsItsCellWhenTheGridScrolls) {
   EXPECT_EQ(window.EditorTwips().top(), before - 2 * EventGrid::kDefaultRowHeight);
 }
 
-TEST_F(Form9EditingTest, SaveWritesNothingIntoAnotherImageOpenedSince) {
+// After another image was opened, Save asks before it writes the script
+// into it, even where that image holds the same bytes; an image that holds
+// other bytes there is not written at all.
+TEST_F(Form9EditingTest, SaveAsksBeforeWritingIntoAnImageOpenedSince) {
   Form9& window = Open();
   ClickCell(*window.grid, 2, 1);
   Retype(window, "3F\r");
+  const std::vector<Cells> edited = Listed(window);
+  const std::string askedPrompt = "The event script shown was listed from " + image.path() +
+                                  " before the image now open was opened. Save writes it into ";
 
+  // The same bytes at the same place: Cancel writes nothing anywhere.
+  SyntheticImage same;
+  same.Put(kScriptAt, {0x35, 0x07, 0x3D, 0x0C, 0xFE});
+  OpenThroughMenu(same);
+  boxes.Clear();
+  boxes.AnswerNext(MessageAnswer::Cancel);
+  window.Save->trigger();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].prompt, askedPrompt + same.path() + " at 0xA0200. Continue?");
+  EXPECT_EQ(boxes.shown[0].title, std::optional<std::string>("Save"));
+  EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::OkCancel);
+  EXPECT_EQ(ReadWholeFile(same.path()), same.bytes());
+  EXPECT_EQ(FileBytes(), image.bytes());
+  EXPECT_EQ(Listed(window), edited);
+
+  // OK writes it there, and only there; the next save no longer asks.
+  boxes.Clear();
+  boxes.AnswerNext(MessageAnswer::Ok);
+  window.Save->trigger();
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  std::vector<std::uint8_t> expected = same.bytes();
+  expected[kScriptAt + 1] = 0x3F;
+  EXPECT_EQ(ReadWholeFile(same.path()), expected);
+  EXPECT_EQ(FileBytes(), image.bytes());
+  boxes.Clear();
+  window.Save->trigger();
+  EXPECT_TRUE(boxes.shown.empty());
+
+  // Other bytes there: refused, nothing asked, nothing written.
   SyntheticImage other;
   other.Put(kScriptAt, {0x45, 0x45, 0x45, 0x45, 0x45, 0xFE});
   OpenThroughMenu(other);
@@ -133,13 +168,7 @@ TEST_F(Form9EditingTest, SaveWritesNothingIntoAnotherImageOpenedSince) {
   ASSERT_EQ(boxes.Prompts(), std::vector<std::string>{"The image no longer holds the event script listed here "
                                                       "(was another image opened?), so the script is not saved."});
   EXPECT_EQ(ReadWholeFile(other.path()), other.bytes());
-
-  // Opened again, the first image takes the save.
-  OpenThroughMenu(image);
-  boxes.Clear();
-  window.Save->trigger();
-  EXPECT_TRUE(boxes.shown.empty());
-  EXPECT_EQ(FileBytes(), ImageWith(kScriptAt, {0x35, 0x3F, 0x3D, 0x0C, 0xFE}));
+  EXPECT_EQ(FileBytes(), image.bytes());
 }
 
 TEST_F(Form9EditingTest, SaveWithNoScriptListedWritesNothing) {

@@ -14,9 +14,9 @@ namespace {
 constexpr ImagePosition kOtherScriptAt = 0xA0300;
 
 // 0x35 and 0x3D with one parameter each, then Return.
-const std::vector<Cells> kTwoCommandListing = {
-    Head("35", "Unknown"),       Param("7", "Unknown"), Head("3D", "Create Object"), Param("C", "Object Number"),
-    Head("FE", "Return"),        Spare()};
+const std::vector<Cells> kTwoCommandListing = {Head("35", "Unknown"),       Param("7", "Unknown"),
+                                               Head("3D", "Create Object"), Param("C", "Object Number"),
+                                               Head("FE", "Return"),        Spare()};
 const std::vector<Cells> kRefreshListing = {Head("45", "Refresh Objects"), Head("FE", "Return"), Spare()};
 
 class Form9Test : public EventWindowTest {
@@ -85,11 +85,11 @@ TEST_F(Form9Test, ActionCodesOfAQueueGoToTheNotesField) {
   Form9& window = OpenWindowAt(kScriptAt);
   EXPECT_EQ(notes, (std::vector<std::string>{"128", "129", "255"}));
   EXPECT_EQ(form->Text20->toPlainText(), QStringLiteral("255"));
-  EXPECT_EQ(Listed(window), (std::vector<Cells>{Head("5", "Action Queue"),
-                                                Param("3", "Number of Bytes in Queue (includes end command)"),
-                                                Action("80", "Move Character Up 1 Tile"),
-                                                Action("81", "Move Character Right 1 Tile"),
-                                                Action("FF", "End Queue"), Head("FE", "Return"), Spare()}));
+  EXPECT_EQ(
+      Listed(window),
+      (std::vector<Cells>{Head("5", "Action Queue"), Param("3", "Number of Bytes in Queue (includes end command)"),
+                          Action("80", "Move Character Up 1 Tile"), Action("81", "Move Character Right 1 Tile"),
+                          Action("FF", "End Queue"), Head("FE", "Return"), Spare()}));
 }
 
 TEST_F(Form9Test, OpeningAgainDropsTheOldWindowAndItsUnsavedEdits) {
@@ -156,19 +156,40 @@ TEST_F(Form9Test, TheOffsetFieldListsTheScriptAtATypedOffset) {
   EXPECT_EQ(second->Text3->text(), QStringLiteral("A030012"));
 }
 
-TEST_F(Form9Test, AnEmptyOffsetFieldIsReportedAndListsFromOffsetZero) {
+// An empty offset, or one past the image's end, lists nothing: the window
+// stays with its listing, and the script position field is not touched.
+TEST_F(Form9Test, AnOffsetThatNamesNoPlaceInTheImageIsReportedAndListsNothing) {
   image.Put(0, {0xFE});
   OpenImage();
   Form9& first = OpenWindowAt(kScriptAt);
-  first.Text3->setText(QString());
-  Type(first.Text3, "\r");
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].prompt, "invalid hex");
-  EXPECT_EQ(boxes.shown[0].title, std::optional<std::string>("I Pity The Fool"));
-  EXPECT_EQ(form->Text36->text(), QStringLiteral("1"));
-  ASSERT_NE(Loaded(), nullptr);
-  EXPECT_EQ(Listed(*Loaded()), (std::vector<Cells>{Head("FE", "Return"), Spare()}));
-  EXPECT_EQ(Loaded()->Text3->text(), QStringLiteral("0"));
+  QPointer<Form9> window(&first);
+  const std::vector<Cells> listed = Listed(first);
+  const QString position = form->Text36->text();
+  struct Case {
+    const char* typed;
+    std::string prompt;
+    std::optional<std::string> title;
+  };
+  const Case cases[] = {
+      {"\r", "invalid hex", std::string("I Pity The Fool")},
+      {"7FFFFFFF\r",
+       "The offset 0x7FFFFFFF lies past the end of the image, whose last offset is 0x3001FF, so no event script is "
+       "listed there.",
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    boxes.Clear();
+    window->Text3->setText(QString());
+    Type(window->Text3, c.typed);
+    DeleteUnloadedWindows();
+    ASSERT_FALSE(window.isNull()) << c.typed;
+    EXPECT_EQ(Loaded(), window.data()) << c.typed;
+    ASSERT_EQ(boxes.shown.size(), 1u) << c.typed;
+    EXPECT_EQ(boxes.shown[0].prompt, c.prompt);
+    EXPECT_EQ(boxes.shown[0].title, c.title);
+    EXPECT_EQ(form->Text36->text(), position);
+    EXPECT_EQ(Listed(*window), listed);
+  }
 }
 
 // What the window does when there is nothing, or not all, to read.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,13 @@ TEST(WrapDialogueText, BreaksLongLinesAtTheirLastSpace) {
        "abc\r\n" + std::string(20, 'd') + "\r" + std::string(20, 'e'), 4},
       {"a run without a space is broken before its 33rd character", std::string(40, 'z'),
        std::string(32, 'z') + "\r" + std::string(8, 'z'), 3},
+      {"a line break as the window's last character ends the line there",
+       std::string(32, 'a') + "\r\n" + std::string(10, 'b'), std::string(32, 'a') + "\r\n" + std::string(10, 'b'), 3},
+      {"a space right after a line break is a place to break", "abc\r\n " + std::string(40, 'd'),
+       "abc\r\n\r" + std::string(32, 'd') + "\r" + std::string(8, 'd'), 5},
+      {"a space as the window's first character is a place to break",
+       std::string(32, 'a') + "  " + std::string(40, 'b'),
+       std::string(32, 'a') + "\r\r" + std::string(32, 'b') + "\r" + std::string(8, 'b'), 5},
   };
   for (const Case& c : cases) {
     std::string text = c.text;
@@ -179,6 +187,29 @@ TEST_F(ReadDialogueTextTest, WrapsAndCountsTheChoicesOfTheDecodedText) {
   EXPECT_EQ(Visible(dialogue.text), Visible("Will you come along with us to\rthe castle?\r\n> Yes\r\n> No"));
   EXPECT_EQ(dialogue.lines, 5);
   EXPECT_EQ(dialogue.choiceCount, 2);
+}
+
+// One text is read for at most 4096 bytes, its end byte included; a text
+// that runs on is cut there and ends with a mark that says so.
+TEST_F(ReadDialogueTextTest, ALongTextIsCutAt4096BytesWithAMark) {
+  synthetic.PutWord(0xCE802 + 2 * 3, 0x0100);
+  std::vector<std::uint8_t> run(0x20000, 0x20);  // "A" after "A", no end byte
+  run[4096] = 0x15;                              // a choice marker past the bound
+  synthetic.Put(0xD0200 + 0x100, run);
+  const DialogueText cut = ReadDialogueText(Image(), 3, false);
+  EXPECT_TRUE(cut.cut);
+  ASSERT_GE(cut.text.size(), std::string(kDialogueCutMark).size());
+  EXPECT_EQ(cut.text.substr(cut.text.size() - std::string(kDialogueCutMark).size()), kDialogueCutMark);
+  EXPECT_EQ(std::count(cut.text.begin(), cut.text.end(), 'A'), 4096);
+  EXPECT_EQ(cut.choiceCount, 0);
+
+  // 4095 letters and the end byte are the whole text.
+  run[4095] = 0x00;
+  synthetic.Put(0xD0200 + 0x100, run);
+  const DialogueText whole = ReadDialogueText(Image(), 3, false);
+  EXPECT_FALSE(whole.cut);
+  EXPECT_EQ(std::count(whole.text.begin(), whole.text.end(), 'A'), 4095);
+  EXPECT_EQ(whole.text.find('['), std::string::npos);
 }
 
 TEST_F(ReadDialogueTextTest, ATextRunningToTheEndOfTheImageEndsThere) {
