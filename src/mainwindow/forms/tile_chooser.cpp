@@ -44,6 +44,8 @@ Form8& TileChooserWindows::LoadForm8() {
   if (!form8Loaded_) {
     form8Loaded_ = true;
     form8_->Reset();
+    // Each opening finds the chooser where it was left, within the screen.
+    PlaceWindowOnScreen(*form8_, form8_->pos(), &form1_);
   }
   return *form8_;
 }
@@ -132,6 +134,7 @@ void OpenTileChooser(Form1& form1, const PixelCanvas& chunkSheet) {
   Form8& form8 = ShowEditLayerTiles(form1, windows);
   SetWindowTop(form2, WindowTop(form8) + kPaletteBelowChooserTop);
   SetWindowLeft(form2, WindowLeft(form8) - kPaletteLeftOfChooser);
+  PlaceWindowOnScreen(form2, form2.pos(), &form1);
   form2.show();
   form2.raise();
 }
