@@ -8,6 +8,10 @@ if [ "${1:-}" = "--ci" ]; then
   # The fuzz targets are built with clang and its libFuzzer runtime.
   packages="$packages clang libclang-rt-dev"
 fi
+if [ "${1:-}" = "--screenshots" ]; then
+  # The README's pictures are taken on a virtual display with a window manager.
+  packages="$packages xvfb xauth openbox"
+fi
 
 missing=""
 for p in $packages; do

@@ -4,10 +4,9 @@
 // shown comes from a small image that the tests' builders make.
 //
 // Run it on a display with a window manager, so that the pictures show the
-// windows' frames as a user sees them:
-//   xvfb-run -s "-screen 0 1400x1000x24" sh -c 'openbox & sleep 1; build/ombrivale-screenshots docs'
-// On a platform that cannot grab the screen (offscreen) each window is drawn
-// without its frame.
+// windows' frames as a user sees them (`make screenshots` does so on a
+// virtual display). On a platform that cannot grab the screen (offscreen)
+// each window is drawn without its frame.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,8 +102,10 @@ int WriteScreenshots(const QString& directory) {
   form.Open->trigger();
   form.Combo1->setCurrentIndex(BuildableMap::kMap);
   form.Command3->click();
-  form.Option4->setChecked(true);
+  // The object markers and the grid over the map, drawn by Build/Refresh Map.
   for (QCheckBox* box : {form.Check1, form.Check2, form.Check3, form.Check4}) box->setChecked(true);
+  form.Option4->setChecked(true);
+  form.Command2->click();
   // A seven-digit data location, as a map moved into the expansion area shows.
   form.Text12->setText(QStringLiteral("118B544"));
 
@@ -142,6 +143,12 @@ int WriteScreenshots(const QString& directory) {
     return 1;
   }
   ok = Save(Picture(*events), directory, "screenshot-event-script.png") && ok;
+
+  // The whole screen: where the windows open beside one another.
+  if (ScreenCanBeGrabbed()) {
+    Settle();
+    ok = Save(form.screen()->grabWindow(0), directory, "screenshot-screen.png") && ok;
+  }
 
   if (!boxes.shown.empty()) {
     for (const auto& shown : boxes.shown) std::printf("message: %s\n", shown.prompt.c_str());

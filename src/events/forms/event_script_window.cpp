@@ -17,10 +17,10 @@ constexpr QPoint kOffsetFromMainWindow{40, 40};
 QPoint FirstPlace(Form1& form1) {
   const Form10* objectInfo = form1.ObjectInfo().Loaded();
   if (objectInfo != nullptr && objectInfo->isVisible()) {
-    const QRect frame = objectInfo->frameGeometry();
+    const QRect frame = WindowFrameGeometry(*objectInfo);
     return {frame.left(), frame.bottom() + 1};
   }
-  return form1.pos() + kOffsetFromMainWindow;
+  return WindowFrameGeometry(form1).topLeft() + kOffsetFromMainWindow;
 }
 
 }  // namespace
@@ -40,13 +40,13 @@ void UnloadEventScriptWindow(Form1& form1) {
 Form9& OpenEventScriptWindow(Form1& form1) {
   Form9* old = LoadedEventScriptWindow(form1);
   const bool keepPlace = old != nullptr && old->isVisible();
-  const QPoint place = keepPlace ? old->pos() : FirstPlace(form1);
+  const QPoint place = keepPlace ? WindowFrameGeometry(*old).topLeft() : FirstPlace(form1);
   if (old != nullptr) old->Unload();
 
   auto* window = new Form9(form1, &form1);
   form1.AddCompanionWindow(window);
   window->Form_Load();
-  PlaceWindowOnScreen(*window, place, &form1);
+  PlaceWindowOnScreen(*window, place);
   window->show();
   return *window;
 }

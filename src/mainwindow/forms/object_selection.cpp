@@ -27,8 +27,8 @@ void Form1::BuildObjectInfoWindow() {
     form10.SetEventEditorOpener([this] { OpenEventScriptWindow(*this); });
     AddCompanionWindow(&form10);
     // It opens beside the main window, to the right of its frame.
-    const QRect frame = frameGeometry();
-    PlaceWindowOnScreen(form10, QPoint(frame.right() + 1, frame.top()), this);
+    const QRect frame = WindowFrameGeometry(*this);
+    PlaceWindowOnScreen(form10, QPoint(frame.right() + 1, frame.top()));
   });
 }
 

@@ -8,9 +8,15 @@ class QWidget;
 
 namespace ombrivale {
 
-// A window's own position as the toolkit gives it: the outer top-left corner
-// of its frame, in twips. Setting a position moves the window to the nearest
-// whole pixel.
+// A window's frame on the screen, in pixels, and its own position as the
+// toolkit gives it: the outer top-left corner of its frame, in twips.
+// Setting a position moves the window's frame to the nearest whole pixel.
+//
+// The desktop draws a window's frame only once the window is shown; until
+// then (and until the desktop reports it) the window is taken to get the
+// frame that the program's windows shown already have, so that a window
+// placed before it is shown opens with its frame where it was placed.
+QRect WindowFrameGeometry(const QWidget& window);
 double WindowLeft(const QWidget& window);
 double WindowTop(const QWidget& window);
 void SetWindowLeft(QWidget& window, double twips);
@@ -33,9 +39,7 @@ void SetAvailableAreaSource(AvailableAreaSource source);
 // Moves a window that the program places itself so that its frame's
 // top-left corner stands at `wanted` (screen pixels), or, where the frame
 // would then lie partly outside the available area, moved in by the least
-// distance. Before a window has been shown its frame is not known yet: it is
-// taken to be as wide as the frame of `frameLike` (a window shown already,
-// such as the main window), or none.
-void PlaceWindowOnScreen(QWidget& window, QPoint wanted, const QWidget* frameLike = nullptr);
+// distance.
+void PlaceWindowOnScreen(QWidget& window, QPoint wanted);
 
 }  // namespace ombrivale
