@@ -1,5 +1,6 @@
 #include "platform/qt/tab_strip.h"
 
+#include <QApplication>
 #include <QProxyStyle>
 #include <algorithm>
 
@@ -14,6 +15,9 @@ constexpr int kTabFrame = 1;
 // than the strip's height leaves beside the caption's line.
 class TabStripStyle : public QProxyStyle {
  public:
+  // On the program's own style, whichever it is.
+  TabStripStyle() : QProxyStyle(QApplication::style()->name()) {}
+
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
     const int metricOfStyle = QProxyStyle::pixelMetric(metric, option, widget);
     if (metric != PM_TabBarTabVSpace || widget == nullptr) return metricOfStyle;

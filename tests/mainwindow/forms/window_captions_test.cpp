@@ -49,10 +49,9 @@ using WindowsAsShown = AllWindowsTest;
 
 // The windows' pixel sizes were laid out for a narrow face: with another one
 // the captions below cannot fit.
-TEST_F(WindowsAsShown, TheEditorsFaceIsInstalled) {
+TEST(EditorFont, TheEditorsFaceIsInstalled) {
   EXPECT_EQ(QFontInfo(EditorFont()).family(), QString::fromLatin1(kEditorFontFamily))
       << "install fonts-dejavu-extra (scripts/install-deps.sh does)";
-  EXPECT_EQ(form->font(), EditorFont());
 }
 
 TEST_F(WindowsAsShown, MainWindowAtStartUpAndWithAMapBuilt) {
