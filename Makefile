@@ -1,10 +1,12 @@
 # The whole set-up on a fresh Debian 12 machine:
 #   make run    installs what is missing, builds and starts the editor
 #   make test   installs what is missing, builds and runs every test
+#   make screenshots  writes the README's pictures into docs/, on a virtual
+#               display with a window manager
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test clean
+.PHONY: deps build run test screenshots clean
 
 deps:
 	./scripts/install-deps.sh
@@ -18,6 +20,11 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+screenshots: build
+	./scripts/install-deps.sh --screenshots
+	xvfb-run -a -s "-screen 0 1400x1000x24" sh -c \
+	  'openbox & wm=$$!; sleep 1; ./$(BUILD)/ombrivale-screenshots docs; status=$$?; kill $$wm; exit $$status'
 
 clean:
 	rm -rf $(BUILD)

@@ -3,10 +3,14 @@
 # need, if any of them is missing. Runs apt-get through sudo when not root.
 set -eu
 
-packages="build-essential cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev"
+packages="build-essential cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core fonts-dejavu-extra libgtest-dev libgmock-dev libbenchmark-dev"
 if [ "${1:-}" = "--ci" ]; then
   # The fuzz targets are built with clang and its libFuzzer runtime.
   packages="$packages clang libclang-rt-dev"
+fi
+if [ "${1:-}" = "--screenshots" ]; then
+  # The README's pictures are taken on a virtual display with a window manager.
+  packages="$packages xvfb xauth openbox"
 fi
 
 missing=""

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
+#include "platform/qt/editor_font.h"
 #include "platform/qt/twips.h"
 
 namespace ombrivale {
@@ -12,13 +13,12 @@ namespace {
 constexpr Qt::ItemFlags kCellFlags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 constexpr Qt::Alignment kCellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 
-// The control's font as designed: 9.75 point; the family where it exists.
-QFont GridFont() {
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(9.75);
-  return font;
-}
+// The control's font as designed is 9.75 point, a little larger than the
+// window's own. The grid draws the editor's face one size below that (12
+// pixels, 9 point at 96 dots per inch), which fits the two lines of a heading
+// into the 500-twip heading row and a line into the 240-twip rows.
+constexpr int kGridFontPixels = 12;
+QFont GridFont() { return EditorFontAt(kGridFontPixels); }
 
 }  // namespace
 

@@ -20,7 +20,9 @@ void UnloadEventScriptWindow(Form1& form1);
 // What the "Object Info" window's "Event Editor" and the window's own
 // "Event Offset" field do: unloads the window if it is loaded, loads a new
 // one (its Form_Load lists the script at the position in the main window's
-// script position field) and shows it, not modal, where the old one stood.
+// script position field) and shows it, not modal, where the old one stood;
+// a first one opens below the "Object Info" window. Either way the window
+// lies within the screen.
 Form9& OpenEventScriptWindow(Form1& form1);
 
 }  // namespace ombrivale

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +17,7 @@
 #include "events/forms/event_grid_view.h"
 #include "events/forms/event_script_window.h"
 #include "mainwindow/forms/form1.h"
+#include "platform/qt/editor_font.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/twips.h"
 
@@ -59,8 +61,12 @@ constexpr const char* kScriptGonePrompt =
 Form9::Form9(Form1& form1, QWidget* parent) : QMainWindow(parent, Qt::Window), form1_(form1) {
   setObjectName(QStringLiteral("Form9"));
   setWindowTitle(QStringLiteral("Form9"));
+  UseEditorFont(*this);
   BuildMenus();
   BuildControls();
+  // The window keeps its designed size: resizing it would only add empty
+  // space, so its frame offers none.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
   ConnectHandlers();
 }
 

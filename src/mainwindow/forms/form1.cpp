@@ -23,6 +23,7 @@
 
 #include "mainwindow/forms/tool_icons.h"
 #include "objects/forms/object_hand_over.h"
+#include "platform/qt/editor_font.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/option_buttons.h"
 #include "platform/qt/toolkit_colour.h"
@@ -105,8 +106,12 @@ Form1::Form1(MessageBoxes& boxes, FileDialogs& commonDialog, QWidget* parent)
     : QMainWindow(parent), CommonDialog1(commonDialog), boxes_(boxes), state_(std::make_unique<EditorState>()) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Ombrivale Map Editor 1.00"));
+  UseEditorFont(*this);
   BuildMenus();
   BuildControls();
+  // The window is as large as its controls need: a larger one would only
+  // add empty space, so the window frame offers no resizing.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
   BuildObjectInfoWindow();
   ConnectHandlers();
   Form_Load();

@@ -9,6 +9,7 @@
 
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/forms/tile_chooser.h"
+#include "platform/qt/editor_font.h"
 #include "platform/qt/option_buttons.h"
 #include "platform/qt/pixel_canvas_widget.h"
 #include "platform/qt/screen_cursor.h"
@@ -32,6 +33,7 @@ QRadioButton* LayerOption(QWidget* parent, const char* name, const char* caption
 Form2::Form2(TileChooserWindows& windows, QWidget* parent) : QWidget(parent, Qt::Tool), windows_(windows) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Layer"));
+  UseEditorFont(*this);
   setFixedSize(DesignPixels(kClientWidth), DesignPixels(kClientHeight));
 
   Option1 = LayerOption(this, "Option1", "Layer 1", 0, 0, 975, 255);

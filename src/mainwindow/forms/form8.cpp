@@ -7,6 +7,7 @@
 
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/forms/tile_chooser.h"
+#include "platform/qt/editor_font.h"
 
 namespace ombrivale {
 
@@ -28,6 +29,7 @@ ChooserCell ChooserCellAt(int x, int y) { return {CellIndex(x), CellIndex(y)}; }
 Form8::Form8(TileChooserWindows& windows, QWidget* parent) : QWidget(parent, Qt::Window), windows_(windows) {
   setObjectName(QStringLiteral("Form8"));
   setWindowTitle(QStringLiteral("Choose Tile"));
+  UseEditorFont(*this);
   Picture1 = new PixelCanvasWidget(kChooserSide, kChooserSide, this);
   Picture1->setObjectName(QStringLiteral("Picture1"));
   Picture1->move(kPictureLeft, kPictureTop);

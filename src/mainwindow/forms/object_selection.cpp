@@ -9,6 +9,7 @@
 #include "objects/data/object_picking.h"
 #include "objects/forms/form10.h"
 #include "objects/forms/object_hand_over.h"
+#include "platform/qt/window_position.h"
 
 // The main window's side of the "Object Info" window: the window's owner,
 // the request field's change handler and the objects tool's click on the map
@@ -25,6 +26,9 @@ void Form1::BuildObjectInfoWindow() {
     // "Event Editor" lists the script at the position in Text36 afresh.
     form10.SetEventEditorOpener([this] { OpenEventScriptWindow(*this); });
     AddCompanionWindow(&form10);
+    // It opens beside the main window, to the right of its frame.
+    const QRect frame = WindowFrameGeometry(*this);
+    PlaceWindowOnScreen(form10, QPoint(frame.right() + 1, frame.top()));
   });
 }
 

@@ -38,12 +38,14 @@ TileChooserWindows::~TileChooserWindows() {
 Form8& TileChooserWindows::LoadForm8() {
   if (form8_ == nullptr) {
     form8_ = new Form8(*this, &form1_);
-    form8_->move(form1_.pos() + kChooserFirstOffset);
+    PlaceWindowOnScreen(*form8_, WindowFrameGeometry(form1_).topLeft() + kChooserFirstOffset);
     form1_.AddCompanionWindow(form8_);
   }
   if (!form8Loaded_) {
     form8Loaded_ = true;
     form8_->Reset();
+    // Each opening finds the chooser where it was left, within the screen.
+    PlaceWindowOnScreen(*form8_, WindowFrameGeometry(*form8_).topLeft());
   }
   return *form8_;
 }
@@ -132,6 +134,7 @@ void OpenTileChooser(Form1& form1, const PixelCanvas& chunkSheet) {
   Form8& form8 = ShowEditLayerTiles(form1, windows);
   SetWindowTop(form2, WindowTop(form8) + kPaletteBelowChooserTop);
   SetWindowLeft(form2, WindowLeft(form8) - kPaletteLeftOfChooser);
+  PlaceWindowOnScreen(form2, WindowFrameGeometry(form2).topLeft());
   form2.show();
   form2.raise();
 }

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,8 +20,11 @@
 #include "core/hex_text.h"
 #include "objects/forms/object_hand_over.h"
 #include "objects/forms/object_info_saving.h"
+#include "platform/qt/editor_font.h"
 #include "platform/qt/menus.h"
+#include "platform/qt/tab_strip.h"
 #include "platform/qt/twips.h"
+#include "platform/qt/wrapping_captions.h"
 
 namespace ombrivale {
 
@@ -41,8 +45,12 @@ Widget* Place(QWidget* client, const char* name, int left, int top, int width, i
   return widget;
 }
 
+// A caption wider than its label runs on over a further line, broken between
+// words, as the toolkit's labels of a fixed size show it.
 QLabel* PlaceLabel(QWidget* client, const char* name, int left, int top, int width, int height, const char* text) {
-  return Place<QLabel>(client, name, left, top, width, height, QString::fromLatin1(text));
+  auto* label = Place<QLabel>(client, name, left, top, width, height, QString::fromLatin1(text));
+  label->setWordWrap(true);
+  return label;
 }
 
 QLineEdit* PlaceField(QWidget* client, const char* name, int left, int top, const char* text) {
@@ -82,8 +90,12 @@ QFrame* PlaceLine(QWidget* client, const char* name, int x0, int y0, int x1, int
 Form10::Form10(ObjectInfoLinks& links, QWidget* parent) : QMainWindow(parent), links_(links) {
   setObjectName(QStringLiteral("Form10"));
   setWindowTitle(QStringLiteral("Object Info"));
+  UseEditorFont(*this);
   BuildMenus();
   BuildControls();
+  // The window keeps its designed size: resizing it would only add empty
+  // space, so its frame offers none.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
   ConnectHandlers();
   Form_Load();
 }
@@ -104,8 +116,7 @@ void Form10::BuildControls() {
   client->setFixedSize(DesignPixels(kClientWidth), DesignPixels(kClientHeight));
   setCentralWidget(client);
 
-  TabStrip1 = Place<QTabBar>(client, "TabStrip1", 120, 0, 5655, 270);
-  TabStrip1->setExpanding(false);
+  TabStrip1 = Place<TabStrip>(client, "TabStrip1", 120, 0, 5655, 270);
   TabStrip1->setDrawBase(false);
   for (const char* caption : kTabCaptions) TabStrip1->addTab(QString::fromLatin1(caption));
   TabStrip1->setCurrentIndex(0);
@@ -131,15 +142,15 @@ void Form10::BuildControls() {
   Label12 = PlaceLabel(client, "Label12", 2160, 1800, 855, 375, "Movement");
   Combo4 = PlaceList(client, "Combo4", 3000, 1800, 1095, 315, true, "Combo4");
 
-  Check2 = Place<QCheckBox>(client, "Check2", 480, 2160, 855, 375, QStringLiteral("Walk Under"));
-  Check1 = Place<QCheckBox>(client, "Check1", 1800, 2160, 855, 375, QStringLiteral("Walk Over"));
-  Check3 = Place<QCheckBox>(client, "Check3", 3120, 2160, 855, 375, QStringLiteral("Turn to Talk"));
+  Check2 = Place<WrappingCheckBox>(client, "Check2", 480, 2160, 855, 375, QStringLiteral("Walk Under"));
+  Check1 = Place<WrappingCheckBox>(client, "Check1", 1800, 2160, 855, 375, QStringLiteral("Walk Over"));
+  Check3 = Place<WrappingCheckBox>(client, "Check3", 3120, 2160, 855, 375, QStringLiteral("Turn to Talk"));
 
-  Option1 = Place<QRadioButton>(client, "Option1", 2640, 360, 1215, 375, QStringLiteral("Empty"));
-  Option2 = Place<QRadioButton>(client, "Option2", 2640, 720, 1215, 375, QStringLiteral("Unknown"));
-  Option3 = Place<QRadioButton>(client, "Option3", 2640, 1080, 1215, 375, QStringLiteral("Monster in a Box"));
-  Option4 = Place<QRadioButton>(client, "Option4", 2640, 1440, 1215, 375, QStringLiteral("Item"));
-  Option5 = Place<QRadioButton>(client, "Option5", 2640, 1800, 1215, 375, QStringLiteral("GP"));
+  Option1 = Place<WrappingOptionButton>(client, "Option1", 2640, 360, 1215, 375, QStringLiteral("Empty"));
+  Option2 = Place<WrappingOptionButton>(client, "Option2", 2640, 720, 1215, 375, QStringLiteral("Unknown"));
+  Option3 = Place<WrappingOptionButton>(client, "Option3", 2640, 1080, 1215, 375, QStringLiteral("Monster in a Box"));
+  Option4 = Place<WrappingOptionButton>(client, "Option4", 2640, 1440, 1215, 375, QStringLiteral("Item"));
+  Option5 = Place<WrappingOptionButton>(client, "Option5", 2640, 1800, 1215, 375, QStringLiteral("GP"));
   options_ = new QButtonGroup(this);
   options_->setExclusive(true);
   int id = 1;

@@ -105,6 +105,11 @@ class Form10 : public QMainWindow {
   void ShowRecordFields(ObjectKind kind);
   // Selects option button 1-5, or none for 0.
   void SelectOption(int option);
+  // The design places each field over the right part of the label beside
+  // it: the label's caption ends short of the field, so that it neither runs
+  // under the field nor touches it, and breaks onto a further line where it
+  // does not fit the room left.
+  void KeepCaptionsClearOfFields();
 
   ObjectInfoLinks& links_;
   QButtonGroup* options_ = nullptr;

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <array>
 
 #include "objects/data/chest_item_names.h"
@@ -40,6 +41,9 @@ void SelectIfGiven(QComboBox* list, const std::optional<int>& index) {
 void CheckIfGiven(QCheckBox* box, const std::optional<bool>& checked) {
   if (checked) box->setChecked(*checked);
 }
+
+// Room left between a caption and the field beside it, in pixels.
+constexpr int kCaptionGap = 3;
 
 // The layouts: one column for each of tabs 1, 2 and 3, and one that tabs 4
 // and 5 share.
@@ -157,6 +161,19 @@ void Form10::LayoutObjectInfoTab() {
     const int left = DesignPixels(column == 0 ? 3000 : 3240);
     for (QLineEdit* field : {Text5, Text6, Text7}) field->move(left, field->y());
     Text6->setEnabled(tab != 4);
+  }
+  KeepCaptionsClearOfFields();
+}
+
+void Form10::KeepCaptionsClearOfFields() {
+  QWidget* const fields[] = {Text1, Text2, Text4, Text5, Text6, Text7, Combo1, Combo2, Combo3, Combo4};
+  for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label11, Label12}) {
+    const QRect place = label->geometry();
+    int covered = 0;
+    for (const QWidget* field : fields)
+      if (!field->isHidden() && field->geometry().intersects(place))
+        covered = std::max(covered, place.right() - field->x() + 1);
+    label->setContentsMargins(0, 0, covered > 0 ? covered + kCaptionGap : 0, 0);
   }
 }
 
