@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::int32_t kLargestWord = 0xFFFF;
 constexpr std::int32_t kLargestCode = 0xFF;
+constexpr std::int32_t kLargestNibble = 0xF;
 constexpr std::int32_t kLargestScriptAddress = 0xFFFFFF;
 constexpr const char* kErrorTitle = "Error";
 constexpr const char* kTooLong = "Not Now";
@@ -36,7 +37,7 @@ std::string AddressRangeText() {
 }
 
 // What a cell's value must fit.
-enum class ValueRange { Byte, Code, Word, Address };
+enum class ValueRange { Nibble, Byte, Code, Word, Address };
 
 class ScriptAssembler {
  public:
@@ -115,12 +116,23 @@ class ScriptAssembler {
       Fail(row, col, IsBlankText(text) ? "The cell is blank" : "The cell " + CleanHexText(text) + " is not valid hex");
       return std::nullopt;
     }
-    // The parser keeps 32 bits: a longer value fits no cell but a byte's,
-    // whose low 8 bits it keeps.
+    // The parser keeps 32 bits: a longer value fits no cell. A value wider
+    // than its cell is refused rather than cut to its low bits, so that what
+    // is written is what the cell shows.
     const bool wide = SignificantHexDigits(text) > kMostHexDigitsParsed;
     const std::int32_t value = parse.value;
     switch (range) {
+      case ValueRange::Nibble:
+        if (wide || value < 0 || value > kLargestNibble) {
+          Fail(row, col, "The value " + CleanHexText(text) + " you've entered is larger than F (one hex digit)");
+          return std::nullopt;
+        }
+        return value;
       case ValueRange::Byte:
+        if (wide || value < 0 || value > kLargestCode) {
+          Fail(row, col, "The byte " + CleanHexText(text) + " you've entered is larger than FF");
+          return std::nullopt;
+        }
         return value;
       case ValueRange::Code:
         if (wide || value < 0 || value > kLargestCode) {
@@ -198,7 +210,7 @@ class ScriptAssembler {
           // The colour row and the intensity row make one byte.
           const std::optional<std::int32_t> colour = ReadNibbleRow();
           const std::optional<std::int32_t> intensity = colour ? ReadNibbleRow() : std::nullopt;
-          if (intensity) Emit((*colour & 0xF) * 16 + (*intensity & 0xF));
+          if (intensity) Emit(*colour * 16 + *intensity);
           ++i;
           break;
         }
@@ -224,7 +236,7 @@ class ScriptAssembler {
 
   std::optional<std::int32_t> ReadNibbleRow() {
     if (!ParameterRowLeft()) return std::nullopt;
-    const std::optional<std::int32_t> value = ReadValue(row_, SecondaryColumn, ValueRange::Byte, "");
+    const std::optional<std::int32_t> value = ReadValue(row_, SecondaryColumn, ValueRange::Nibble, "");
     row_ += 1;
     return value;
   }
