@@ -195,6 +195,18 @@ void PixelCanvas::DrawLine(double fx0, double fy0, double fx1, double fy1, Toolk
   const PixelArea box{std::max(std::min(x0, x1), 0), std::max(std::min(y0, y1), 0),
                       std::min(std::max(x0, x1) + 1, width_), std::min(std::max(y0, y1) + 1, height_)};
   const bool drawsAny = !(x0 == x1 && y0 == y1);
+  if (drawsAny && (x0 == x1 || y0 == y1)) {
+    // Along a row or a column, as the grid and the markers draw: the pixels
+    // from the first point up to the last, which is left out.
+    const bool row = y0 == y1;
+    const int first = row ? x0 : y0, last = row ? x1 : y1, step = first < last ? 1 : -1;
+    const int low = std::max(step > 0 ? first : last + 1, 0);
+    const int high = std::min(step > 0 ? last - 1 : first, (row ? width_ : height_) - 1);
+    for (int k = low; k <= high; ++k) pixels_[row ? Index(k, y0) : Index(x0, k)] = value;
+    Changed(box.x0, box.y0, box.x1, box.y1);
+    ++revision_;
+    return;
+  }
   int err = dx + dy;
   while (!(x0 == x1 && y0 == y1)) {
     if (Contains(x0, y0)) pixels_[Index(x0, y0)] = value;
