@@ -104,25 +104,40 @@ const char* EncoderLabel(EncoderKind kind) {
 // The encoder's goal: this many times faster than the plain search.
 constexpr double kSpeedupGoal = 30.0;
 
-// Seconds per block of the plain search on `data`, the least of a few runs;
-// measured once per encoder and kind in a run and kept.
-double PlainSearchSeconds(Encoder encoder, EncoderKind kind, const Bytes& data) {
+// The least time of `run` over `runs` runs.
+template <typename Run>
+double LeastSeconds(int runs, Run run) {
+  double least = 1e9;
+  for (int k = 0; k < runs; ++k) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    least = std::min(least, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return least;
+}
+
+// How many times faster than the plain search the encoder is on `data`: the
+// least time of each, taken in turns (the plain search once, then the
+// encoder a few times), so that both meet the same load of the machine.
+// Measured once per encoder and kind in a run and kept.
+double TimesFaster(Encoder encoder, EncoderKind kind, const Bytes& data) {
   static std::map<std::pair<int, int>, double> measured;
   const auto key = std::make_pair(static_cast<int>(encoder), static_cast<int>(kind));
   if (const auto found = measured.find(key); found != measured.end()) return found->second;
-  double least = 1e9;
-  for (int run = 0; run < 3; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(reference::Encode(data, encoder).data());
-    least = std::min(least, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  double plainLeast = 1e9, encoderLeast = 1e9;
+  for (int turn = 0; turn < 5; ++turn) {
+    plainLeast =
+        std::min(plainLeast, LeastSeconds(1, [&] { benchmark::DoNotOptimize(reference::Encode(data, encoder).data()); }));
+    encoderLeast =
+        std::min(encoderLeast, LeastSeconds(10, [&] { benchmark::DoNotOptimize(Encode(encoder, data).data()); }));
   }
-  return measured[key] = least;
+  return measured[key] = plainLeast / encoderLeast;
 }
 
 // One encoder, or its plain search, on a layer of 8192 bytes or a world map
 // of 65536. Both are run once before timing and must agree. The encoder's
 // counters show how many times faster than the plain search it is
-// ("times_faster", the plain search timed in the same run) beside the goal.
+// ("times_faster", both timed in the same run) beside the goal.
 template <Encoder encoder, bool plain>
 void BM_Encode(benchmark::State& state) {
   const auto kind = static_cast<EncoderKind>(state.range(0));
@@ -132,19 +147,15 @@ void BM_Encode(benchmark::State& state) {
     return;
   }
   std::size_t blockSize = 0;
-  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     const Bytes block = plain ? reference::Encode(data, encoder) : Encode(encoder, data);
     blockSize = block.size();
     benchmark::DoNotOptimize(block.data());
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
   state.counters["block"] = static_cast<double>(blockSize);
   if (!plain) {
-    // The encoder's mean time against the plain search's best of three.
-    const double mean = seconds / static_cast<double>(state.iterations());
-    state.counters["times_faster"] = PlainSearchSeconds(encoder, kind, data) / mean;
+    state.counters["times_faster"] = TimesFaster(encoder, kind, data);
     state.counters["goal"] = kSpeedupGoal;
   }
   state.SetLabel(EncoderLabel(kind));

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 #include <memory>
 
@@ -268,25 +271,40 @@ class Search {
   // Walks the chain at offset k, taking every strictly longer match than
   // `best`; stops at a match of `cap` bytes, which nothing can beat.
   void Walk(std::int64_t k, Match& best, int cap) const {
-    const std::uint64_t word = at_.Word(cur_);
     int beaten = std::max(best.length, kMinMatch - 1);  // the length a candidate must pass
     for (std::int64_t q = First(k); Inside(q, k); q = Following(q)) {
       const std::int64_t candidate = q - k;
-      // The equal bytes among the first eight decide most candidates at once.
-      int length = std::countr_zero(at_.Word(candidate) ^ word) / 8;
-      if (length < 8) {
+      // The equal bytes among the first sixteen decide most candidates at
+      // once.
+      int length = EqualBytesIn16(candidate);
+      if (length < 16) {
         if (length <= beaten) continue;
       } else {
-        // A candidate that can pass a best of 8 bytes or more must also match
-        // the byte just past it.
-        if (beaten >= 8 && at_(candidate + beaten) != at_(cur_ + beaten)) continue;
-        length = MatchLength(at_, cur_, candidate, 8);
+        // A candidate that can pass a best of 16 bytes or more must also
+        // match the byte just past it.
+        if (beaten >= 16 && at_(candidate + beaten) != at_(cur_ + beaten)) continue;
+        length = MatchLength(at_, cur_, candidate, 16);
         if (length <= beaten) continue;
       }
       best = {length, candidate};
       beaten = length;
       if (length >= cap) return;
     }
+  }
+
+  // How many of the first sixteen bytes at the candidate equal those at cur.
+  int EqualBytesIn16(std::int64_t candidate) const {
+#if defined(__SSE2__)
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at_.Address(candidate)));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at_.Address(cur_)));
+    const auto differ = static_cast<unsigned>(~_mm_movemask_epi8(_mm_cmpeq_epi8(a, b))) | 0x10000u;
+    return std::countr_zero(differ);
+#else
+    const std::uint64_t low = at_.Word(candidate) ^ at_.Word(cur_);
+    if (low != 0) return std::countr_zero(low) / 8;
+    const std::uint64_t high = at_.Word(candidate + 8) ^ at_.Word(cur_ + 8);
+    return high != 0 ? 8 + std::countr_zero(high) / 8 : 16;
+#endif
   }
 
   // The first position of the walk along the chain at offset k, whether a

@@ -30,6 +30,8 @@ class PaddedSource {
   std::uint16_t Pair(std::int64_t index) const {
     return static_cast<std::uint16_t>(origin_[index] << 8 | origin_[index + 1]);
   }
+  // Where the byte at `index` is held.
+  const std::uint8_t* Address(std::int64_t index) const { return origin_ + index; }
   // The eight bytes from `index` on, the first in the lowest bits.
   std::uint64_t Word(std::int64_t index) const {
     std::uint64_t word = 0;
