@@ -1,7 +1,12 @@
 #include "core/lzss.h"
 
 #include <algorithm>
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
+#include <memory>
 
 #include "core/lzss_match_index.h"
 
@@ -105,28 +110,19 @@ int MatchLength(const Source& at, std::int64_t current, std::int64_t candidate, 
   return j;
 }
 
-// Whether a candidate can give 3 bytes or more, and more than `best`: its
-// first three bytes, and the byte just past the best length so far, must be
-// equal to those at cur.
-inline bool CanBeat(const PaddedSource& at, std::int64_t cur, std::int64_t candidate, int best) {
-  return at(candidate) == at(cur) && at(candidate + 1) == at(cur + 1) && at(candidate + 2) == at(cur + 2) &&
-         (best == 0 || at(candidate + best) == at(cur + best));
+// The same on the padded source, eight bytes at a time.
+int MatchLength(const PaddedSource& at, std::int64_t current, std::int64_t candidate, int from) {
+  for (int j = from; j < kMaxMatch; j += 8) {
+    const std::uint64_t differ = at.Word(candidate + j) ^ at.Word(current + j);
+    if (differ != 0) return std::min(kMaxMatch, j + std::countr_zero(differ) / 8);
+  }
+  return kMaxMatch;
 }
 
 struct Match {
   int length = 0;  // 0 when no candidate gives 3 bytes or more
   std::int64_t candidate = 0;
 };
-
-// One step of either search: measures `candidate` when it can beat `best`
-// and takes it when it is strictly longer. True once `best` is 34 bytes,
-// which nothing can beat, so the search stops.
-inline bool TakeIfLonger(const PaddedSource& at, std::int64_t cur, std::int64_t candidate, Match& best) {
-  if (!CanBeat(at, cur, candidate, best.length)) return false;
-  const int length = MatchLength(at, cur, candidate, kMinMatch);
-  if (length > best.length) best = {length, candidate};
-  return best.length == kMaxMatch;
-}
 
 // The block layout shared by both encoders: the length word, then groups of
 // a flag byte and up to eight items; each item is chosen by `search`.
@@ -217,40 +213,156 @@ int MeasureMatchFrom3(std::span<const std::uint8_t> source, std::int64_t current
 }
 
 // Both searches give exactly the choice of measuring every candidate of the
-// window in increasing order. Only candidates whose first three bytes equal
-// those at cur can reach 3, and all of them are on the chain of cur. A
-// candidate is measured only if it can beat the best so far (CanBeat).
+// window in increasing order.
+//
+// Each walks candidates in the order in which its rule breaks ties, so that a
+// candidate met later must be strictly longer to win. A candidate that gives
+// L bytes or more lies on the chain of cur + k, shifted by k, for every k
+// from 0 to L - 2 (CandidateChains). The chain of cur holds every match of 3 bytes or more,
+// but in data made of runs of one value, as most maps are, the chains of the
+// bytes inside a run are long and those where a run ends short. So when cur
+// starts with a run of r equal bytes, a first walk looks only for matches
+// longer than r, on the chain of the run's end (offset r - 1: the last byte
+// of the run and the one after it). If it finds one, the longest of all is
+// among those. If not, no match is longer than r, and the walk along the
+// chain of cur ends at the first match of r bytes.
+namespace {
 
-// Layer encoder: candidates cur - 2048 to cur - 1; the longest wins, and on
-// equal lengths the later, nearer one. So walk from the nearest backwards and
-// take only a strictly longer match; 34 cannot be beaten.
-std::vector<std::uint8_t> EncodeLayer(std::span<const std::uint8_t> source) {
-  const PaddedSource at(source);
-  const CandidateChains chains(at, CandidateChains::Walk::kNewestFirst);
-  return EncodeBlock(source, [&](std::int64_t cur) {
+// One search over the chains of a window, walking them in the order of its
+// tie-break rule: kNewestFirst from the nearest candidate back to lowest
+// (the layer encoder), kOldestFirst from the oldest candidate at or after
+// lowest on to cur - 1 (the world-map encoder).
+template <Walk walk>
+class Search {
+ public:
+  Search(const PaddedSource& at, const CandidateChains<walk>& chains, std::int64_t cur, std::int64_t lowest)
+      : at_(at), chains_(chains), cur_(cur), lowest_(lowest) {}
+
+  Match Longest() const {
+    // The offset where the run at cur ends (up to 32), inside the data.
+    const std::int64_t end =
+        std::min<std::int64_t>(RunLength() - 1, std::min(CandidateChains<walk>::kAhead, at_.size() - 1 - cur_));
     Match best;
-    for (std::int64_t c = chains.Previous(cur); c != CandidateChains::kNone && c >= cur - kWindow;
-         c = chains.Previous(c)) {
-      if (TakeIfLonger(at, cur, c, best)) break;
+    if (end == 0) {
+      Walk(0, best, kMaxMatch);
+      return best;
     }
+    // Matches longer than end + 1 bytes match bytes end and end + 1.
+    Match longer{static_cast<int>(end) + 1, 0};
+    Walk(end, longer, kMaxMatch);
+    if (longer.length > end + 1) return longer;
+    // None: no match is longer than end + 1 bytes.
+    if (end + 1 >= kMinMatch) Walk(0, best, static_cast<int>(end) + 1);
     return best;
+  }
+
+ private:
+  // How many bytes from cur on equal the one at cur, up to 33.
+  int RunLength() const {
+    const std::uint64_t spread = at_(cur_) * std::uint64_t{0x0101010101010101};
+    int run = 1;
+    for (; run < kMaxMatch - 1; run += 8) {
+      const std::uint64_t differ = at_.Word(cur_ + run) ^ spread;
+      if (differ != 0) return std::min(kMaxMatch - 1, run + std::countr_zero(differ) / 8);
+    }
+    return kMaxMatch - 1;
+  }
+
+  // Walks the chain at offset k, taking every strictly longer match than
+  // `best`; stops at a match of `cap` bytes, which nothing can beat.
+  void Walk(std::int64_t k, Match& best, int cap) const {
+    int beaten = std::max(best.length, kMinMatch - 1);  // the length a candidate must pass
+    for (std::int64_t q = First(k); Inside(q, k); q = Following(q)) {
+      const std::int64_t candidate = q - k;
+      // The equal bytes among the first sixteen decide most candidates at
+      // once.
+      int length = EqualBytesIn16(candidate);
+      if (length < 16) {
+        if (length <= beaten) continue;
+      } else {
+        // A candidate that can pass a best of 16 bytes or more must also
+        // match the byte just past it.
+        if (beaten >= 16 && at_(candidate + beaten) != at_(cur_ + beaten)) continue;
+        length = MatchLength(at_, cur_, candidate, 16);
+        if (length <= beaten) continue;
+      }
+      best = {length, candidate};
+      beaten = length;
+      if (length >= cap) return;
+    }
+  }
+
+  // How many of the first sixteen bytes at the candidate equal those at cur.
+  int EqualBytesIn16(std::int64_t candidate) const {
+#if defined(__SSE2__)
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at_.Address(candidate)));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at_.Address(cur_)));
+    const auto differ = static_cast<unsigned>(~_mm_movemask_epi8(_mm_cmpeq_epi8(a, b))) | 0x10000u;
+    return std::countr_zero(differ);
+#else
+    const std::uint64_t low = at_.Word(candidate) ^ at_.Word(cur_);
+    if (low != 0) return std::countr_zero(low) / 8;
+    const std::uint64_t high = at_.Word(candidate + 8) ^ at_.Word(cur_ + 8);
+    return high != 0 ? 8 + std::countr_zero(high) / 8 : 16;
+#endif
+  }
+
+  // The first position of the walk along the chain at offset k, whether a
+  // position is still inside the window, and the next one.
+  std::int64_t First(std::int64_t k) const {
+    if constexpr (walk == Walk::kNewestFirst) {
+      return chains_.Previous(cur_ + k);
+    } else {
+      // The walk ends at cur + k itself, which is on its own chain.
+      std::int64_t q = chains_.Oldest(cur_ + k);
+      while (q < lowest_ + k) q = chains_.Next(q);
+      return q;
+    }
+  }
+  bool Inside(std::int64_t q, std::int64_t k) const {
+    if constexpr (walk == Walk::kNewestFirst) {
+      return q - k >= lowest_;
+    } else {
+      return q - k < cur_;
+    }
+  }
+  std::int64_t Following(std::int64_t q) const {
+    if constexpr (walk == Walk::kNewestFirst) {
+      return chains_.Previous(q);
+    } else {
+      return chains_.Next(q);
+    }
+  }
+
+  const PaddedSource& at_;
+  const CandidateChains<walk>& chains_;
+  std::int64_t cur_, lowest_;
+};
+
+template <Walk walk>
+std::vector<std::uint8_t> EncodeWith(std::span<const std::uint8_t> source, std::int64_t window) {
+  const PaddedSource at(source);
+  // The chains' tables are too large for the stack of every caller.
+  const auto chains = std::make_unique<CandidateChains<walk>>(at);
+  return EncodeBlock(source, [&](std::int64_t cur) {
+    chains->MoveTo(cur, cur - window);
+    return Search<walk>(at, *chains, cur, cur - window).Longest();
   });
 }
 
+}  // namespace
+
+// Layer encoder: candidates cur - 2048 to cur - 1; the longest wins, and on
+// equal lengths the later, nearer one: walk from the nearest backwards.
+std::vector<std::uint8_t> EncodeLayer(std::span<const std::uint8_t> source) {
+  return EncodeWith<Walk::kNewestFirst>(source, kWindow);
+}
+
 // World-map encoder: candidates cur - 2047 to cur - 1 (the one exactly 2048
-// back is never used); on equal lengths the earlier, farther one wins. So
-// walk from the oldest forwards and take only a strictly longer match.
+// back is never used); on equal lengths the earlier, farther one wins: walk
+// from the oldest forwards.
 std::vector<std::uint8_t> EncodeWorldMap(std::span<const std::uint8_t> source) {
-  const PaddedSource at(source);
-  CandidateChains chains(at, CandidateChains::Walk::kOldestFirst);
-  return EncodeBlock(source, [&](std::int64_t cur) {
-    Match best;
-    for (std::int64_t c = chains.OldestFrom(cur, cur - (kWindow - 1)); c != CandidateChains::kNone && c < cur;
-         c = chains.Next(c)) {
-      if (TakeIfLonger(at, cur, c, best)) break;
-    }
-    return best;
-  });
+  return EncodeWith<Walk::kOldestFirst>(source, kWindow - 1);
 }
 
 }  // namespace ombrivale

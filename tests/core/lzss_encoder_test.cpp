@@ -184,6 +184,23 @@ TEST(LzssEncoders, MatchThePlainSearchOnLayers) {
     samples.push_back({"random" + size, lzss_samples::Random(n, seed)});
     samples.push_back({"map-like" + size, lzss_samples::MapLike(n, seed, n >= 2048 ? 64 : 16)});
     samples.push_back({"four symbols" + size, lzss_samples::FewSymbols(n, seed, 4)});
+    samples.push_back({"zero-rich" + size, lzss_samples::ZeroRich(n, seed)});
+    samples.push_back({"single value 0" + size, Bytes(n, 0)});
+    samples.push_back({"single value 2A" + size, Bytes(n, 0x2A)});
+    // Runs around the longest copy (34) and the longest run the searches
+    // look at (33), of values that often repeat.
+    samples.push_back({"runs up to 40" + size, lzss_samples::Runs(n, seed, 40, 3)});
+  }
+  // Runs that end at the last byte, or one to three bytes before it, and a
+  // lone tile after a run of zeros there.
+  for (const std::size_t tail : {0u, 1u, 2u, 3u}) {
+    Bytes data = lzss_samples::ZeroRich(3000, 9);
+    data.insert(data.end(), 40, 7);
+    data.insert(data.end(), tail, 0);
+    samples.push_back({"run then " + std::to_string(tail) + " zeros at the end", data});
+    Bytes zeros(2100, 0);
+    zeros.insert(zeros.end() - static_cast<std::ptrdiff_t>(tail), 5);
+    samples.push_back({"zeros with a 5 " + std::to_string(tail) + " from the end", zeros});
   }
   for (const std::size_t period : {1u, 2u, 3u, 33u, 34u, 35u, 2047u, 2048u, 2049u})
     samples.push_back({"period " + std::to_string(period), lzss_samples::Periodic(8192, period, 7)});
@@ -197,6 +214,10 @@ TEST(LzssEncoders, MatchThePlainSearchOnWorldMaps) {
       {"random world", lzss_samples::Random(kWorld, 12)},
       {"world of period 2048", lzss_samples::Periodic(kWorld, 2048, 13)},
       {"two-symbol world", lzss_samples::FewSymbols(kWorld, 14, 2)},
+      {"zero-rich world", lzss_samples::ZeroRich(kWorld, 15)},
+      {"world of one value", Bytes(kWorld, 0x11)},
+      {"world of zeros", Bytes(kWorld, 0)},
+      {"world of runs", lzss_samples::Runs(kWorld, 16, 40, 4)},
   });
 }
 

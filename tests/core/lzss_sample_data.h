@@ -32,6 +32,29 @@ inline std::vector<std::uint8_t> Periodic(std::size_t n, std::size_t period, std
   return out;
 }
 
+// Mostly zeros, as an empty layer, a border or open water: each cell is 0,
+// except one in eight on average, which is a tile from a small set. The
+// zeros make long candidate lists that only rarely give a long match.
+inline std::vector<std::uint8_t> ZeroRich(std::size_t n, std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<std::uint8_t> tileSet(24);
+  for (auto& t : tileSet) t = static_cast<std::uint8_t>(1 + rng() % 255);
+  std::vector<std::uint8_t> out(n);
+  for (auto& b : out) b = rng() % 8 == 0 ? tileSet[rng() % tileSet.size()] : 0;
+  return out;
+}
+
+// Runs of 1 to `longest` equal bytes, each of one of the first `symbols`
+// values (a run may follow one of the same value).
+inline std::vector<std::uint8_t> Runs(std::size_t n, std::uint32_t seed, unsigned longest, unsigned symbols) {
+  std::mt19937 rng(seed);
+  std::vector<std::uint8_t> out;
+  out.reserve(n + longest);
+  while (out.size() < n) out.insert(out.end(), 1 + rng() % longest, static_cast<std::uint8_t>(rng() % symbols));
+  out.resize(n);
+  return out;
+}
+
 // Like a map: rows of `width` cells made of runs of repeated tiles from a
 // small tile set, with the odd single tile; most rows repeat the row above
 // with a few cells changed.

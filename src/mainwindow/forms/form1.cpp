@@ -440,7 +440,14 @@ void Form1::BuildControls() {
   below->addWidget(Text20, 0, Qt::AlignTop);
   below->addStretch();
   Label26 = Named<QLabel>("Label26");
-  Label26->setMinimumWidth(60);
+  // The caption changes at every mouse move over the view, so the label is
+  // cheap to repaint: plain text, of a fixed size that holds the longest
+  // caption (two eight-digit hex numbers), so that nothing is laid out anew,
+  // and filling its own background, so that nothing below it is painted.
+  Label26->setTextFormat(Qt::PlainText);
+  const int longestCaption = Label26->fontMetrics().horizontalAdvance(QStringLiteral("FFFFFFFF FFFFFFFF"));
+  Label26->setFixedSize(std::max(60, longestCaption + 4), Label26->sizeHint().height());
+  Label26->setAutoFillBackground(true);
   below->addWidget(Label26, 0, Qt::AlignTop);
 
   // ---- Hidden controls, in a column at the right edge.

@@ -10,7 +10,7 @@
 #include "core/map_properties.h"
 #include "core/patch_flags.h"
 #include "mainwindow/forms/form1.h"
-#include "mainwindow/forms/map_layer_loading.h"
+#include "mainwindow/view/map_layer_loading.h"
 #include "objects/data/object_tables.h"
 
 namespace ombrivale {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/command_outcome.h"
+#include "objects/data/object_writing.h"
 #include "objects/forms/form10.h"
 #include "objects/forms/object_hand_over.h"
 
@@ -66,42 +67,37 @@ ObjectInfoEntries ReadObjectInfoEntries(const Form10& form10) {
 }
 
 std::optional<ImagePosition> ObjectSaveTarget(const ObjectInfoLinks& links, ObjectKind kind, int index) {
-  const MapObjects& objects = links.Objects;
   const int map = links.SelectedMap ? links.SelectedMap() : -1;
+  const ObjectWriteTarget target = FindObjectWriteTarget(links.Image, links.Objects, kind, map, index);
+  if (target.position) return target.position;
   const std::string kinds = NamesOf(kind).many;
-  if (!links.Image.IsOpen()) {
-    Refuse(links, "No image is open.");
-    return std::nullopt;
+  switch (target.refusal) {
+    case ObjectWriteRefusal::NoImage:
+      Refuse(links, "No image is open.");
+      break;
+    case ObjectWriteRefusal::NotLoadedForMap:
+      Refuse(links, "The " + kinds +
+                        " shown were not loaded for the map selected in the list, or were loaded from another image. "
+                        "Build or refresh the map and select the object again.");
+      break;
+    case ObjectWriteRefusal::NoRecords:
+      Refuse(links, "This map has no " + kinds + ".");
+      break;
+    case ObjectWriteRefusal::NoSuchRecord: {
+      const int count = links.Objects.Records(kind).count;
+      Refuse(links, std::string("There is no ") + NamesOf(kind).one + " number " + std::to_string(index + 1) +
+                        " on this map; its " + kinds + " are numbered 1 to " + std::to_string(count) + ".");
+      break;
+    }
+    case ObjectWriteRefusal::TableChanged:
+      Refuse(links, "The object table of this map has changed since its " + kinds +
+                        " were loaded. Build or refresh the map and select the object again.");
+      break;
+    case ObjectWriteRefusal::ReachesNextList:
+      Refuse(links, "This record would reach into the " + kinds + " of the next map.");
+      break;
   }
-  if (map < 0 || objects.LoadedForMap(kind) != map) {
-    Refuse(links, "The " + kinds +
-                      " shown were not loaded for the map selected in the list, or were loaded from another image. "
-                      "Build or refresh the map and select the object again.");
-    return std::nullopt;
-  }
-  const int count = objects.Records(kind).count;
-  if (count == 0) {
-    Refuse(links, "This map has no " + kinds + ".");
-    return std::nullopt;
-  }
-  if (index >= count) {
-    Refuse(links, std::string("There is no ") + NamesOf(kind).one + " number " + std::to_string(index + 1) +
-                      " on this map; its " + kinds + " are numbered 1 to " + std::to_string(count) + ".");
-    return std::nullopt;
-  }
-  const std::int32_t start = objects.RecordStart(kind);
-  if (ObjectListStart(links.Image, kind, map) != start) {
-    Refuse(links, "The object table of this map has changed since its " + kinds +
-                      " were loaded. Build or refresh the map and select the object again.");
-    return std::nullopt;
-  }
-  const ImagePosition position = ObjectRecordPosition(kind, start, index);
-  const ImagePosition nextList = ObjectTableOf(kind).recordBase + ObjectListStart(links.Image, kind, map + 1);
-  if (position + RecordSize(kind) > nextList) {
-    Refuse(links, "This record would reach into the " + kinds + " of the next map.");
-    return std::nullopt;
-  }
-  return position;
+  return std::nullopt;
 }
 
 void SaveObjectInfo(Form10& form10, ObjectInfoLinks& links) {

@@ -17,20 +17,48 @@ int ToCoordinate(double v) {
   constexpr double kLimit = 1 << 28;
   return static_cast<int>(std::clamp(r, -kLimit, kLimit));
 }
+
+// Copies `count` pixels between rows that do not overlap. Tiles are drawn
+// as rows of 16 to 128 pixels: copies of a fixed 16 pixels each stay inline
+// instead of a library call per row.
+void CopyRow(const Pixel* from, Pixel* to, int count) {
+  constexpr int kBlock = 16;
+  int i = 0;
+  for (; i + kBlock <= count; i += kBlock) std::memcpy(to + i, from + i, kBlock * sizeof(Pixel));
+  for (; i < count; ++i) to[i] = from[i];
+}
 }  // namespace
 
 PixelCanvas::PixelCanvas(int width, int height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {}
 
+PixelArea PixelCanvas::TakeChangedArea() {
+  const PixelArea area = changed_;
+  changed_ = PixelArea{};
+  return area;
+}
+
+void PixelCanvas::Changed(int x0, int y0, int x1, int y1) {
+  if (x0 >= x1 || y0 >= y1) return;
+  if (changed_.Empty()) {
+    changed_ = {x0, y0, x1, y1};
+  } else {
+    changed_ = {std::min(changed_.x0, x0), std::min(changed_.y0, y0), std::max(changed_.x1, x1),
+                std::max(changed_.y1, y1)};
+  }
+}
+
 void PixelCanvas::SetPixel(int x, int y, Pixel value) {
   if (!Contains(x, y)) return;
   pixels_[Index(x, y)] = value;
+  Changed(x, y, x + 1, y + 1);
   ++revision_;
 }
 
 void PixelCanvas::Fill(Pixel value) {
   std::fill(pixels_.begin(), pixels_.end(), value);
+  Changed(0, 0, width_, height_);
   ++revision_;
 }
 
@@ -51,20 +79,33 @@ void PixelCanvas::StretchBitmap(std::span<const Pixel> bitmap, int srcWidth, int
   };
   const bool whole = width % srcWidth == 0;
   const int factor = width / srcWidth;
+  // With a whole number of rows per source row, the source row is counted
+  // along instead of divided out for each row.
+  const bool wholeRows = height % srcHeight == 0;
+  const int rowFactor = height / srcHeight;
+  int sy = sourceRow(y0);
+  int rowsLeft = wholeRows ? rowFactor - (y0 - y) % rowFactor : 0;
   int previousRow = -1;
   for (int py = y0; py < y1; ++py) {
-    const int sy = sourceRow(py);
+    if (wholeRows) {
+      if (rowsLeft == 0) {
+        ++sy;
+        rowsLeft = rowFactor;
+      }
+      --rowsLeft;
+    } else {
+      sy = sourceRow(py);
+    }
     Pixel* out = pixels_.data() + Index(0, py);
     if (sy == previousRow) {
       // The same source row as the line above: copy that line.
-      std::copy(out - width_ + x0, out - width_ + x1, out + x0);
+      CopyRow(out - width_ + x0, out + x0, x1 - x0);
       continue;
     }
     previousRow = sy;
     const Pixel* row = bitmap.data() + static_cast<std::size_t>(sy) * srcWidth;
     if (whole && factor == 1) {
-      const Pixel* from = row + (x0 - x);
-      std::copy(from, from + (x1 - x0), out + x0);
+      CopyRow(row + (x0 - x), out + x0, x1 - x0);
     } else if (whole) {
       // Each source pixel covers `factor` pixels: fill runs.
       int px = x0, sx = sourceColumn(x0);
@@ -80,6 +121,7 @@ void PixelCanvas::StretchBitmap(std::span<const Pixel> bitmap, int srcWidth, int
       for (int px = x0; px < x1; ++px) out[px] = row[sourceColumn(px)];
     }
   }
+  Changed(x0, y0, x1, y1);
   ++revision_;
 }
 
@@ -103,6 +145,8 @@ void PixelCanvas::BlockCopy(const PixelCanvas& source, int sx, int sy, int width
       Pixel* to = pixels_.data() + static_cast<std::size_t>(dy + j) * width_ + (dx + i0);
       std::memmove(to, from, count * sizeof(Pixel));
     }
+    Changed(static_cast<int>(dx + i0), static_cast<int>(dy + j0), static_cast<int>(dx + i1),
+            static_cast<int>(dy + j1));
   }
   ++revision_;
 }
@@ -127,6 +171,10 @@ void PixelCanvas::StretchCopy(const PixelCanvas& source, int sx, int sy, int sw,
       pixels_[Index(tx, ty)] = from[static_cast<std::size_t>(fy) * source.width_ + fx];
     }
   }
+  // At most the destination rectangle inside the surface.
+  const auto inside = [](std::int64_t v, int limit) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, limit)); };
+  Changed(inside(dx, width_), inside(dy, height_), inside(std::int64_t{dx} + dw, width_),
+          inside(std::int64_t{dy} + dh, height_));
   ++revision_;
 }
 
@@ -139,6 +187,23 @@ void PixelCanvas::DrawLine(double fx0, double fy0, double fx1, double fy1, Toolk
   // Lines far outside the surface are clipped without walking them.
   if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= width_ && x1 >= width_) ||
       (y0 >= height_ && y1 >= height_)) {
+    ++revision_;
+    return;
+  }
+  // The line's bounding box inside the surface (a line of no length draws
+  // nothing).
+  const PixelArea box{std::max(std::min(x0, x1), 0), std::max(std::min(y0, y1), 0),
+                      std::min(std::max(x0, x1) + 1, width_), std::min(std::max(y0, y1) + 1, height_)};
+  const bool drawsAny = !(x0 == x1 && y0 == y1);
+  if (drawsAny && (x0 == x1 || y0 == y1)) {
+    // Along a row or a column, as the grid and the markers draw: the pixels
+    // from the first point up to the last, which is left out.
+    const bool row = y0 == y1;
+    const int first = row ? x0 : y0, last = row ? x1 : y1, step = first < last ? 1 : -1;
+    const int low = std::max(step > 0 ? first : last + 1, 0);
+    const int high = std::min(step > 0 ? last - 1 : first, (row ? width_ : height_) - 1);
+    for (int k = low; k <= high; ++k) pixels_[row ? Index(k, y0) : Index(x0, k)] = value;
+    Changed(box.x0, box.y0, box.x1, box.y1);
     ++revision_;
     return;
   }
@@ -155,6 +220,7 @@ void PixelCanvas::DrawLine(double fx0, double fy0, double fx1, double fy1, Toolk
       y0 += sy;
     }
   }
+  if (drawsAny) Changed(box.x0, box.y0, box.x1, box.y1);
   ++revision_;
 }
 

@@ -8,6 +8,13 @@
 
 namespace ombrivale {
 
+// A rectangle of a canvas: columns x0 to x1 - 1, rows y0 to y1 - 1.
+struct PixelArea {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x0 >= x1 || y0 >= y1; }
+  friend bool operator==(const PixelArea&, const PixelArea&) = default;
+};
+
 // A drawing surface of our own in place of the toolkit's picture boxes,
 // device contexts and bitmaps: 32-bit pixels 0x00RRGGBB, black when created.
 // It knows no transparency: a pixel value 0 is black. Every operation clips
@@ -25,6 +32,11 @@ class PixelCanvas {
   const std::vector<Pixel>& Pixels() const { return pixels_; }
   // Increases with every change, so a widget knows when to repaint.
   std::uint64_t Revision() const { return revision_; }
+  // A rectangle holding every pixel that drawing operations have covered
+  // since the last call: the smallest one around their own rectangles
+  // inside the surface (a line's is the box of its ends), empty if none. A
+  // widget so shows only what changed; the call starts the next rectangle.
+  PixelArea TakeChangedArea();
 
   // A top-down 32-bit bitmap of srcWidth x srcHeight pixels stretched onto
   // the rectangle (x, y, width, height) with nearest-pixel scaling.
@@ -45,11 +57,15 @@ class PixelCanvas {
 
  private:
   std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
+  // Notes a drawing operation that has covered the columns x0 to x1 - 1 of
+  // rows y0 to y1 - 1 (inside the surface).
+  void Changed(int x0, int y0, int x1, int y1);
 
   int width_;
   int height_;
   std::vector<Pixel> pixels_;
   std::uint64_t revision_ = 0;
+  PixelArea changed_;
 };
 
 }  // namespace ombrivale

@@ -1,6 +1,7 @@
 #include "platform/qt/pixel_canvas_widget.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -8,15 +9,35 @@
 
 namespace ombrivale {
 
+namespace {
+// One row of canvas pixels with an opaque alpha byte. Blocks of a fixed
+// length let the compiler do several pixels at a time.
+void CopyOpaque(const Pixel* __restrict from, QRgb* __restrict to, int count) {
+  constexpr int kBlock = 16;
+  int x = 0;
+  for (; x + kBlock <= count; x += kBlock) {
+    for (int i = 0; i < kBlock; ++i) to[x + i] = 0xFF000000u | from[x + i];
+  }
+  for (; x < count; ++x) to[x] = 0xFF000000u | from[x];
+}
+}  // namespace
+
 QImage CanvasToImage(const PixelCanvas& canvas) {
   QImage image(canvas.Width(), canvas.Height(), QImage::Format_RGB32);
-  const std::vector<Pixel>& pixels = canvas.Pixels();
-  for (int y = 0; y < canvas.Height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    const Pixel* source = pixels.data() + static_cast<std::size_t>(y) * canvas.Width();
-    for (int x = 0; x < canvas.Width(); ++x) line[x] = 0xFF000000u | source[x];
-  }
+  CopyCanvasArea(canvas, PixelArea{0, 0, canvas.Width(), canvas.Height()}, image);
   return image;
+}
+
+void CopyCanvasArea(const PixelCanvas& canvas, PixelArea area, QImage& image) {
+  if (area.Empty()) return;
+  const Pixel* pixels = canvas.Pixels().data();
+  uchar* bits = image.bits();  // the one detach, if the image is shared
+  const auto stride = static_cast<std::size_t>(image.bytesPerLine());
+  for (int y = area.y0; y < area.y1; ++y) {
+    const Pixel* from = pixels + static_cast<std::size_t>(y) * canvas.Width() + area.x0;
+    auto* to = reinterpret_cast<QRgb*>(bits + static_cast<std::size_t>(y) * stride) + area.x0;
+    CopyOpaque(from, to, area.x1 - area.x0);
+  }
 }
 
 int ButtonCode(Qt::MouseButton button) {
@@ -49,7 +70,7 @@ int ShiftMask(Qt::KeyboardModifiers modifiers) {
 }
 
 PixelCanvasWidget::PixelCanvasWidget(int width, int height, QWidget* parent)
-    : QWidget(parent), canvas_(width, height) {
+    : QWidget(parent), canvas_(width, height), image_(CanvasToImage(canvas_)) {
   setFixedSize(sizeHint());
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -64,27 +85,44 @@ void PixelCanvasWidget::Clear() {
   Refresh();
 }
 
-void PixelCanvasWidget::Refresh() { update(); }
-
-const QImage& PixelCanvasWidget::Image() {
-  if (imageRevision_ != canvas_.Revision()) {
-    image_ = CanvasToImage(canvas_);
-    imageRevision_ = canvas_.Revision();
-  }
-  return image_;
+void PixelCanvasWidget::Refresh() {
+  TakeCanvasChanges();
+  if (unshown_.isEmpty()) return;
+  update(unshown_.translated(kBorder, kBorder));
+  unshown_ = QRect();
 }
 
-void PixelCanvasWidget::paintEvent(QPaintEvent*) {
+void PixelCanvasWidget::TakeCanvasChanges() {
+  const PixelArea area = canvas_.TakeChangedArea();
+  if (area.Empty()) return;
+  const QRect changed(QPoint(area.x0, area.y0), QPoint(area.x1 - 1, area.y1 - 1));
+  stale_ |= changed;
+  unshown_ |= changed;
+}
+
+void PixelCanvasWidget::paintEvent(QPaintEvent* event) {
+  // A repaint shows the canvas as it stands, also what no Refresh() has
+  // announced yet (which the next one still repaints). Only the image's
+  // changed area is converted.
+  TakeCanvasChanges();
+  if (!stale_.isEmpty()) {
+    CopyCanvasArea(canvas_, PixelArea{stale_.left(), stale_.top(), stale_.right() + 1, stale_.bottom() + 1}, image_);
+    stale_ = QRect();
+  }
   QPainter painter(this);
-  QStyleOptionFrame frame;
-  frame.initFrom(this);
-  frame.rect = rect();
-  frame.lineWidth = kBorder;
-  frame.midLineWidth = 0;
-  frame.state |= QStyle::State_Sunken;
-  painter.fillRect(rect(), palette().color(QPalette::Button));
-  style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);
-  painter.drawImage(QPoint(kBorder, kBorder), Image());
+  const QRect inner(kBorder, kBorder, canvas_.Width(), canvas_.Height());
+  if (!inner.contains(event->rect())) {
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.rect = rect();
+    frame.lineWidth = kBorder;
+    frame.midLineWidth = 0;
+    frame.state |= QStyle::State_Sunken;
+    painter.fillRect(rect(), palette().color(QPalette::Button));
+    style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);
+  }
+  const QRect shown = event->rect() & inner;
+  if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), image_, shown.translated(-kBorder, -kBorder));
 }
 
 QPoint PixelCanvasWidget::CanvasPoint(const QMouseEvent* event) const {

@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QWidget>
-#include <cstdint>
 
 #include "platform/canvas/pixel_canvas.h"
 
@@ -14,11 +13,16 @@ enum ShiftCode : int { kShiftKey = 1, kControlKey = 2, kAltKey = 4 };
 
 // The pixels of a canvas as an opaque 32-bit image.
 QImage CanvasToImage(const PixelCanvas& canvas);
+// The pixels of `area` of a canvas into the same place of an opaque 32-bit
+// image of the canvas's size.
+void CopyCanvasArea(const PixelCanvas& canvas, PixelArea area, QImage& image);
 
 // A picture box: shows the PixelCanvas it owns inside a sunken border of
 // kBorder pixels and reports the mouse in canvas pixels, (0, 0) being the
 // first pixel inside the border. Drawing into Canvas() shows at the next
-// Refresh() (or the next repaint).
+// Refresh() (or the next repaint). The box keeps an image of the canvas; a
+// repaint brings up to date only the area that drawing changed, and
+// Refresh() repaints only that area.
 //
 // Signals, in the toolkit's order for a press and release: mouseDown, a
 // mouseMove per movement (also outside the box while a button is held, and
@@ -55,11 +59,15 @@ class PixelCanvasWidget : public QWidget {
 
  private:
   QPoint CanvasPoint(const QMouseEvent* event) const;
-  const QImage& Image();
+  // Notes the area that drawing has changed since the last call.
+  void TakeCanvasChanges();
 
   PixelCanvas canvas_;
   QImage image_;
-  std::uint64_t imageRevision_ = ~std::uint64_t{0};
+  // In canvas pixels: changed and not yet in the image; changed and not yet
+  // handed to update().
+  QRect stale_;
+  QRect unshown_;
 };
 
 // The toolkit's button code of a Qt button (0 for others), and the buttons

@@ -6,7 +6,7 @@
 #include <QScrollBar>
 
 #include "mainwindow/forms/form1_fixture.h"
-#include "mainwindow/forms/map_layer_loading.h"
+#include "mainwindow/view/map_layer_loading.h"
 #include "mainwindow/forms/map_image_builder.h"
 
 namespace ombrivale::testing {

@@ -371,6 +371,95 @@ TEST_F(Scrolling, AScrollWithoutChangeRedrawsEveryCell) {
   EXPECT_EQ(picture1.Pixels(), FullRedraw(in));
 }
 
+// The composition of one pixel, step by step as the drawing's rules give it.
+Pixel ReferencePixel(const TilePixelTables& tables, const MapViewInputs& in, bool heedLayer3Enabled, std::uint8_t t1,
+                     std::uint8_t t2, std::uint8_t t3, std::size_t p) {
+  const bool noLayer3 = in.Text25 == "19D3B0";
+  const bool replace = in.Text23 == "6";
+  const bool show3 = in.Check7 == 1 && (in.Layer3Enabled || !heedLayer3Enabled) && !noLayer3;
+  Pixel result = 0;
+  auto layer = [&](bool shown, Pixel above) {
+    if (shown && above != 0) result = above;
+  };
+  auto layer3 = [&](int position) {
+    const Pixel above = tables.layer3Tiles16[t3][p];
+    if (in.Layer3Priority == position && show3 && above != 0) result = replace ? above : MeanPixel(result, above);
+  };
+  layer3(0);
+  layer(in.Check6 == 1, tables.layer2Tiles16Lo[t2][p]);
+  layer3(1);
+  layer(in.Check5 == 1, tables.layer1Tiles16Lo[t1][p]);
+  layer(in.Check6 == 1, tables.layer2Tiles16Hi[t2][p]);
+  layer(in.Check5 == 1, tables.layer1Tiles16Hi[t1][p]);
+  layer3(2);
+  return result;
+}
+
+// Every place and rule of layer 3 and every choice of shown layers, at each
+// zoom, on tables whose pixels are all different: the whole view and one
+// painted cell against the plain composition of each pixel.
+TEST_F(Scrolling, EveryPixelIsComposedAsTheRulesSay) {
+  struct Rules {
+    std::uint8_t priority;
+    const char* graphics;
+    const char* location;
+    int check5, check6, check7;
+    bool layer3Enabled;
+  };
+  const Rules rules[] = {
+      {0, "0", "1A0000", 1, 1, 1, true},  {1, "0", "1A0000", 1, 1, 1, true},  {2, "0", "1A0000", 1, 1, 1, true},
+      {0, "6", "1A0000", 1, 1, 1, true},  {1, "6", "1A0000", 1, 1, 1, true},  {2, "6", "1A0000", 1, 1, 1, true},
+      {3, "0", "1A0000", 1, 1, 1, true},  {1, "0", "19D3B0", 1, 1, 1, true},  {2, "0", "1A0000", 1, 1, 1, false},
+      {2, "0", "1A0000", 0, 1, 1, true},  {1, "6", "1A0000", 1, 0, 1, true},  {0, "0", "1A0000", 1, 1, 0, true},
+      {2, "0", "1A0000", 0, 0, 1, true},  {1, "0", "1A0000", 0, 0, 0, true},
+  };
+  for (float zoom : {0.25f, 1.0f, 2.0f}) {
+    for (const Rules& r : rules) {
+      SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", layer 3 at " << int{r.priority} << ", graphics "
+                                      << r.graphics << ", location " << r.location << ", boxes " << r.check5
+                                      << r.check6 << r.check7 << (r.layer3Enabled ? "" : ", layer 3 not decoded"));
+      MapViewInputs in = At(zoom, 30, 20);
+      in.Layer3Priority = r.priority;
+      in.Text23 = r.graphics;
+      in.Text25 = r.location;
+      in.Check5 = r.check5;
+      in.Check6 = r.check6;
+      in.Check7 = r.check7;
+      in.Layer3Enabled = r.layer3Enabled;
+      DrawMapView(picture1, in, state);
+      const ViewGeometry view = ViewGeometryForZoom(zoom);
+      for (int row = 0; row < view.cellsPerSide; ++row) {
+        for (int col = 0; col < view.cellsPerSide; ++col) {
+          const int x = 30 + col, y = 20 + row;
+          const std::uint8_t t1 = layer1.at(x, y), t2 = x < 64 && y < 32 ? layer2.at(x, y) : 0;
+          const std::uint8_t t3 = x < 32 && r.location != std::string("19D3B0") ? layer3.at(x, y) : 0;
+          // A few pixels of every cell, its corners among them.
+          for (const int j : {0, 5, view.cellPixels - 1}) {
+            for (const int i : {0, 9, view.cellPixels - 1}) {
+              const int tx = i * 16 / view.cellPixels, ty = j * 16 / view.cellPixels;
+              const auto p = static_cast<std::size_t>(16 * ty + tx);
+              ASSERT_EQ(picture1.PixelAt(col * view.cellPixels + i, row * view.cellPixels + j),
+                        ReferencePixel(*tables, in, true, t1, t2, t3, p))
+                  << "cell " << col << "," << row << " pixel " << i << "," << j;
+            }
+          }
+        }
+      }
+      // Painting one cell: layer 3 is drawn whether decoded or not, only
+      // never at the location of a map without it.
+      in.Text15 = "77";
+      DrawMapCell(picture1, in, 1, 2, 11, 22, 33);
+      for (std::size_t p = 0; p < kTilePixelCount; ++p) {
+        const int i = static_cast<int>(p % 16) * view.cellPixels / 16;
+        const int j = static_cast<int>(p / 16) * view.cellPixels / 16;
+        ASSERT_EQ(picture1.PixelAt(view.cellPixels + i, 2 * view.cellPixels + j),
+                  ReferencePixel(*tables, in, false, 77, 22, 33, p))
+            << "painted cell pixel " << p;
+      }
+    }
+  }
+}
+
 class CellRedraw : public MapViewDrawing {
  protected:
   void SetUp() override {

@@ -176,5 +176,52 @@ TEST(PixelCanvasBlockCopy, ACopyWithinOneCanvasReadsThePictureBeforeTheCopy) {
   EXPECT_EQ(canvas.Pixels(), expected);
 }
 
+TEST(PixelCanvasChangedArea, HoldsWhatEachOperationCoveredInsideTheSurface) {
+  const std::array<Pixel, 4> bitmap = {1, 2, 3, 4};
+  const PixelCanvas other = Numbered(4);
+  struct Case {
+    const char* name;
+    void (*draw)(PixelCanvas&, const std::array<Pixel, 4>&, const PixelCanvas&);
+    PixelArea area;
+  };
+  const Case cases[] = {
+      {"a pixel", [](PixelCanvas& c, auto&, auto&) { c.SetPixel(3, 4, 7); }, {3, 4, 4, 5}},
+      {"a pixel outside", [](PixelCanvas& c, auto&, auto&) { c.SetPixel(10, 4, 7); }, {}},
+      {"a fill", [](PixelCanvas& c, auto&, auto&) { c.Fill(7); }, {0, 0, 10, 8}},
+      {"a stretch, clipped", [](PixelCanvas& c, auto& b, auto&) { c.StretchBitmap(b, 2, 2, 7, -1, 4, 4); },
+       {7, 0, 10, 3}},
+      {"a stretch wholly outside", [](PixelCanvas& c, auto& b, auto&) { c.StretchBitmap(b, 2, 2, 10, 0, 4, 4); },
+       {}},
+      {"a block copy, where its source lies",
+       [](PixelCanvas& c, auto&, auto& o) { c.BlockCopy(o, -1, 0, 4, 4, 2, 1); },
+       {3, 1, 6, 5}},
+      {"a stretched copy, clipped", [](PixelCanvas& c, auto&, auto& o) { c.StretchCopy(o, 0, 0, 2, 2, -2, 6, 4, 4); },
+       {0, 6, 2, 8}},
+      {"a line: the box of its ends",
+       [](PixelCanvas& c, auto&, auto&) { c.DrawLine(8, 2, 2, 5, 0xFFFFFF); },
+       {2, 2, 9, 6}},
+      {"a line of no length", [](PixelCanvas& c, auto&, auto&) { c.DrawLine(4, 4, 4, 4, 0xFFFFFF); }, {}},
+      {"two operations: the area holding both",
+       [](PixelCanvas& c, auto&, auto&) {
+         c.SetPixel(1, 6, 7);
+         c.SetPixel(8, 2, 7);
+       },
+       {1, 2, 9, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PixelCanvas canvas(10, 8);
+    EXPECT_TRUE(canvas.TakeChangedArea().Empty()) << "a new canvas has changed nothing";
+    c.draw(canvas, bitmap, other);
+    const PixelArea area = canvas.TakeChangedArea();
+    if (c.area.Empty()) {
+      EXPECT_TRUE(area.Empty());
+    } else {
+      EXPECT_EQ(area, c.area) << area.x0 << "," << area.y0 << " to " << area.x1 << "," << area.y1;
+    }
+    EXPECT_TRUE(canvas.TakeChangedArea().Empty()) << "taking the area starts the next one";
+  }
+}
+
 }  // namespace
 }  // namespace ombrivale

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QTest>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,58 @@ TEST(PixelCanvasWidget, ShowsTheCanvasInsideItsBorder) {
             0xFFFFFFFFu);
   widget.Clear();
   EXPECT_EQ(widget.Canvas().PixelAt(7, 7), 0u);
+}
+
+// Records the rectangles of the paint events a widget receives.
+class PaintLog : public QObject {
+ public:
+  std::vector<QRect> rects;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+    return false;
+  }
+};
+
+TEST(PixelCanvasWidget, RefreshRepaintsOnlyWhatChanged) {
+  PixelCanvasWidget widget(64, 64);
+  widget.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  QApplication::processEvents();
+  PaintLog log;
+  widget.installEventFilter(&log);
+  constexpr int b = PixelCanvasWidget::kBorder;
+
+  // One cell drawn and shown: only its pixels are painted.
+  const std::vector<Pixel> cell(16, 0x00FF00);
+  widget.Canvas().StretchBitmap(cell, 4, 4, 8, 12, 8, 8);
+  widget.Refresh();
+  QApplication::processEvents();
+  ASSERT_EQ(log.rects.size(), 1u);
+  EXPECT_EQ(log.rects[0], QRect(8 + b, 12 + b, 8, 8));
+  EXPECT_EQ(widget.grab().toImage().pixel(8 + b, 12 + b), 0xFF00FF00u);
+
+  // Nothing new: nothing painted.
+  log.rects.clear();
+  widget.Refresh();
+  QApplication::processEvents();
+  EXPECT_TRUE(log.rects.empty());
+
+  // A pixel drawn without Refresh() shows at a repaint of another part and
+  // is repainted, with what follows it, at the next Refresh().
+  widget.Canvas().SetPixel(50, 3, 0x0000FF);
+  widget.update(QRect(30 + b, 30 + b, 2, 2));
+  QApplication::processEvents();
+  widget.Canvas().SetPixel(52, 6, 0xFF0000);
+  log.rects.clear();
+  widget.Refresh();
+  QApplication::processEvents();
+  ASSERT_EQ(log.rects.size(), 1u);
+  EXPECT_EQ(log.rects[0], QRect(50 + b, 3 + b, 3, 4));
+  const QImage shown = widget.grab().toImage();
+  EXPECT_EQ(shown.pixel(50 + b, 3 + b), 0xFF0000FFu);
+  EXPECT_EQ(shown.pixel(52 + b, 6 + b), 0xFFFF0000u);
 }
 
 class MouseLog : public ::testing::Test {

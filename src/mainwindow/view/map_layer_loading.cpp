@@ -1,4 +1,4 @@
-#include "mainwindow/forms/map_layer_loading.h"
+#include "mainwindow/view/map_layer_loading.h"
 
 #include <algorithm>
 
