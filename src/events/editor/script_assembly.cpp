@@ -121,41 +121,32 @@ class ScriptAssembler {
     // is written is what the cell shows.
     const bool wide = SignificantHexDigits(text) > kMostHexDigitsParsed;
     const std::int32_t value = parse.value;
-    switch (range) {
-      case ValueRange::Nibble:
-        if (wide || value < 0 || value > kLargestNibble) {
-          Fail(row, col, "The value " + CleanHexText(text) + " you've entered is larger than F (one hex digit)");
-          return std::nullopt;
-        }
-        return value;
-      case ValueRange::Byte:
-        if (wide || value < 0 || value > kLargestCode) {
-          Fail(row, col, "The byte " + CleanHexText(text) + " you've entered is larger than FF");
-          return std::nullopt;
-        }
-        return value;
-      case ValueRange::Code:
-        if (wide || value < 0 || value > kLargestCode) {
-          Fail(row, col, what + " " + CleanHexText(text) + " is larger than FF");
-          return std::nullopt;
-        }
-        return value;
-      case ValueRange::Word:
-        if (wide || value < 0 || value > kLargestWord) {
-          Fail(row, col, "The word " + CleanHexText(text) + " you've entered is larger than FFFF");
-          return std::nullopt;
-        }
-        return value;
-      case ValueRange::Address: {
-        const std::int64_t address = std::int64_t{value} - kScriptAddressBias;
-        if (wide || address < 0 || address > kLargestScriptAddress) {
-          Fail(row, col, "The offset " + CleanHexText(text) + " you've entered must lie between " + AddressRangeText());
-          return std::nullopt;
-        }
-        return static_cast<std::int32_t>(address);
+    const std::string shown = CleanHexText(text);
+    if (range == ValueRange::Address) {
+      const std::int64_t address = std::int64_t{value} - kScriptAddressBias;
+      if (wide || address < 0 || address > kLargestScriptAddress) {
+        Fail(row, col, "The offset " + shown + " you've entered must lie between " + AddressRangeText());
+        return std::nullopt;
       }
+      return static_cast<std::int32_t>(address);
     }
-    return std::nullopt;
+    struct Limit {
+      std::int32_t largest;
+      std::string refusal;
+    };
+    const Limit limit = range == ValueRange::Nibble ? Limit{kLargestNibble, "The value " + shown +
+                                                                                 " you've entered is larger than F "
+                                                                                 "(one hex digit)"}
+                        : range == ValueRange::Byte ? Limit{kLargestCode, "The byte " + shown +
+                                                                               " you've entered is larger than FF"}
+                        : range == ValueRange::Code ? Limit{kLargestCode, what + " " + shown + " is larger than FF"}
+                                                    : Limit{kLargestWord, "The word " + shown +
+                                                                               " you've entered is larger than FFFF"};
+    if (wide || value < 0 || value > limit.largest) {
+      Fail(row, col, limit.refusal);
+      return std::nullopt;
+    }
+    return value;
   }
 
   void EmitAddress(std::int32_t address) {
