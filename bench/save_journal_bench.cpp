@@ -19,7 +19,7 @@ namespace {
 
 // The system's calls without syncs and without a journal: its file cannot
 // be made, and the save (told so, and answered OK) writes without one.
-class WithoutJournalOrSyncs final : public FileOperations {
+class WithoutJournalOrSyncs final : public PassedOnFileOperations {
  public:
   explicit WithoutJournalOrSyncs(std::string journal) : journal_(std::move(journal)) {}
   int Open(const std::string& p, int f, mode_t m) override {
@@ -27,20 +27,11 @@ class WithoutJournalOrSyncs final : public FileOperations {
       errno = EACCES;
       return -1;
     }
-    return system_.Open(p, f, m);
+    return PassedOnFileOperations::Open(p, f, m);
   }
-  int Close(int fd) override { return system_.Close(fd); }
-  ssize_t PRead(int fd, void* b, std::size_t n, off_t o) override { return system_.PRead(fd, b, n, o); }
-  ssize_t PWrite(int fd, const void* b, std::size_t n, off_t o) override { return system_.PWrite(fd, b, n, o); }
   int FSync(int) override { return 0; }
-  int FTruncate(int fd, off_t l) override { return system_.FTruncate(fd, l); }
-  int FStat(int fd, struct stat* s) override { return system_.FStat(fd, s); }
-  int Stat(const std::string& p, struct stat* s) override { return system_.Stat(p, s); }
-  int Rename(const std::string& a, const std::string& b) override { return system_.Rename(a, b); }
-  int Unlink(const std::string& p) override { return system_.Unlink(p); }
 
  private:
-  FileOperations& system_ = SystemFileOperations();
   std::string journal_;
 };
 

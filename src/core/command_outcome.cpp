@@ -27,12 +27,11 @@ CommandOutcome FlushCommandWrites(ImageFile& image, MessageBoxes& boxes) {
     return CommandOutcome::Cancelled;
   };
 
-  if (!image.RestoreLeftJournal(&error)) {
-    image.DiscardUnflushedWrites();
-    return failed();
-  }
-  // A command that changes no byte writes nothing, and has nothing to ask.
-  if (!image.RangesToFlush().empty() && image.ChangedOnDisk()) {
+  // Asked for every writing command, whatever it changes: the command's
+  // writes are worked out against the file as it is now, so that values
+  // equal to those the editor read are still written over another
+  // program's change to them.
+  if (image.ChangedOnDisk()) {
     if (!boxes.Confirm("The file " + image.Path() +
                        " has changed on disk since the editor read it or last saved it: another program or another "
                        "copy of the editor has written it, or it was replaced.\n\nOK writes this command's changes "
@@ -43,6 +42,10 @@ CommandOutcome FlushCommandWrites(ImageFile& image, MessageBoxes& boxes) {
       image.DiscardUnflushedWrites();
       return failed();
     }
+  }
+  if (!image.RestoreLeftJournal(&error)) {
+    image.DiscardUnflushedWrites();
+    return failed();
   }
   FlushResult result = image.Flush(FlushJournal::Write, &error);
   if (result == FlushResult::JournalNotWritten) {

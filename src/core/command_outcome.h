@@ -18,11 +18,12 @@ enum class CommandOutcome {
 
 // Puts the command's writes on disk, the way every command that writes the
 // image ends:
-// - a journal left by a failed save of this image is put back first;
 // - when the file on disk is no longer the one the editor read (changed or
 //   replaced since it was opened or last saved), the user is asked, naming
-//   the file, before it is written; OK reads it afresh and writes the
-//   command's changes over it;
+//   the file, before anything is written, whatever the command changes; OK
+//   reads it afresh and writes the command's changes over it;
+// - a journal left by a failed save of this image is put back, if the file
+//   still fits it;
 // - the flush is journaled and synced; when the journal cannot be written
 //   the user is asked before the file is written without one;
 // - a failure is shown with the system's reason.

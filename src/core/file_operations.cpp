@@ -8,43 +8,63 @@
 #include <limits>
 
 #include "core/image_journal.h"
+#include "core/resolved_path.h"
 
 namespace ombrivale {
 
 namespace {
 
+// A call interrupted by a signal is made again.
+template <typename Call>
+auto Retried(Call call) {
+  decltype(call()) result;
+  do result = call();
+  while (result < 0 && errno == EINTR);
+  return result;
+}
+
 class PosixFileOperations final : public FileOperations {
  public:
   int Open(const std::string& path, int flags, mode_t mode) override {
-    int fd;
-    do fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-    while (fd < 0 && errno == EINTR);
-    return fd;
+    return Retried([&] { return ::open(path.c_str(), flags | O_CLOEXEC, mode); });
   }
   int Close(int fd) override { return ::close(fd); }
   ssize_t PRead(int fd, void* buffer, std::size_t count, off_t offset) override {
-    ssize_t n;
-    do n = ::pread(fd, buffer, count, offset);
-    while (n < 0 && errno == EINTR);
-    return n;
+    return Retried([&] { return ::pread(fd, buffer, count, offset); });
   }
   ssize_t PWrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
-    ssize_t n;
-    do n = ::pwrite(fd, buffer, count, offset);
-    while (n < 0 && errno == EINTR);
-    return n;
+    return Retried([&] { return ::pwrite(fd, buffer, count, offset); });
   }
   int FSync(int fd) override {
-    int r;
-    do r = ::fsync(fd);
-    while (r < 0 && errno == EINTR);
-    return r;
+    return Retried([&] { return ::fsync(fd); });
   }
-  int FTruncate(int fd, off_t length) override { return ::ftruncate(fd, length); }
-  int FStat(int fd, struct stat* status) override { return ::fstat(fd, status); }
-  int Stat(const std::string& path, struct stat* status) override { return ::stat(path.c_str(), status); }
-  int Rename(const std::string& from, const std::string& to) override { return ::rename(from.c_str(), to.c_str()); }
-  int Unlink(const std::string& path) override { return ::unlink(path.c_str()); }
+  int FTruncate(int fd, off_t length) override {
+    return Retried([&] { return ::ftruncate(fd, length); });
+  }
+  int FStat(int fd, struct stat* status) override {
+    return Retried([&] { return ::fstat(fd, status); });
+  }
+  int Stat(const std::string& path, struct stat* status) override {
+    return Retried([&] { return ::stat(path.c_str(), status); });
+  }
+  int Rename(const std::string& from, const std::string& to) override {
+    return Retried([&] { return ::rename(from.c_str(), to.c_str()); });
+  }
+  int Unlink(const std::string& path) override {
+    return Retried([&] { return ::unlink(path.c_str()); });
+  }
+  int FChmod(int fd, mode_t mode) override {
+    return Retried([&] { return ::fchmod(fd, mode); });
+  }
+  int Duplicate(int fd) override { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
+  int LockForWriting(int fd) override {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;  // to the end, however long the file grows
+    return Retried([&] { return ::fcntl(fd, F_OFD_SETLK, &lock); });
+  }
 };
 
 void SetReason(std::string* reason, int error) {
@@ -150,8 +170,11 @@ bool SyncDirectoryOf(FileOperations& ops, const std::string& path, std::string* 
   return true;
 }
 
-bool ReplaceWithSyncedCopy(FileOperations& ops, const std::string& from, const std::string& to,
+bool ReplaceWithSyncedCopy(FileOperations& ops, const std::string& from, const std::string& name,
                            std::string* reason) {
+  // A name that is a link is the file it points to: that file is replaced,
+  // and the link stays.
+  const std::string to = ResolvedPath(name);
   struct stat journalStatus {};
   if (ops.Stat(JournalPathOf(to), &journalStatus) == 0) {
     if (reason)
@@ -173,8 +196,13 @@ bool ReplaceWithSyncedCopy(FileOperations& ops, const std::string& from, const s
   }
   ops.Close(source);
   if (!bytes) return false;
+  // A file that is replaced keeps its own permission bits; a new one takes
+  // the source's, as the system's file-creation mask leaves them.
+  struct stat replaced {};
+  const bool replacing = ops.Stat(to, &replaced) == 0;
 
-  // The copy's own name: the first of to.partial, to.partial1, ... that is free.
+  // The copy's own name: the first of to.partial, to.partial1, ... that is
+  // free (a copy left by a Save As that was stopped keeps its name).
   std::string partial;
   int copy = -1;
   for (int n = 0; copy < 0; ++n) {
@@ -192,6 +220,10 @@ bool ReplaceWithSyncedCopy(FileOperations& ops, const std::string& from, const s
     errno = saved;
     return false;
   };
+  if (replacing && ops.FChmod(copy, replaced.st_mode & 07777) != 0) {
+    SetReason(reason, errno);
+    return failed(copy);
+  }
   if (!WriteFully(ops, copy, *bytes, 0, reason)) return failed(copy);
   if (ops.FSync(copy) != 0) {
     SetReason(reason, errno);

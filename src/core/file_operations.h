@@ -30,10 +30,52 @@ class FileOperations {
   virtual int Stat(const std::string& path, struct stat* status) = 0;
   virtual int Rename(const std::string& from, const std::string& to) = 0;
   virtual int Unlink(const std::string& path) = 0;
+  virtual int FChmod(int fd, mode_t mode) = 0;
+  // A second descriptor of the same open file (fcntl F_DUPFD_CLOEXEC): it
+  // shares the file's position, and the lock below, with `fd`.
+  virtual int Duplicate(int fd) = 0;
+  // Takes, without waiting, the write lock of the whole file that belongs to
+  // the open file behind `fd` (an open-file-description lock: every
+  // descriptor duplicated from it holds it, any other opening of the file
+  // conflicts with it, and the system lets it go when the last of those
+  // descriptors is closed, also when the process ends). -1 with EAGAIN (or
+  // EACCES) when another opening holds a lock on the file.
+  virtual int LockForWriting(int fd) = 0;
 };
 
 // The operating system's own calls.
 FileOperations& SystemFileOperations();
+
+// Every call passed on to other calls (the system's, unless others are
+// given); a class that puts itself in front of them overrides those it
+// changes.
+class PassedOnFileOperations : public FileOperations {
+ public:
+  explicit PassedOnFileOperations(FileOperations& to = SystemFileOperations()) : to_(to) {}
+  int Open(const std::string& path, int flags, mode_t mode) override { return to_.Open(path, flags, mode); }
+  int Close(int fd) override { return to_.Close(fd); }
+  ssize_t PRead(int fd, void* buffer, std::size_t count, off_t offset) override {
+    return to_.PRead(fd, buffer, count, offset);
+  }
+  ssize_t PWrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
+    return to_.PWrite(fd, buffer, count, offset);
+  }
+  int FSync(int fd) override { return to_.FSync(fd); }
+  int FTruncate(int fd, off_t length) override { return to_.FTruncate(fd, length); }
+  int FStat(int fd, struct stat* status) override { return to_.FStat(fd, status); }
+  int Stat(const std::string& path, struct stat* status) override { return to_.Stat(path, status); }
+  int Rename(const std::string& from, const std::string& to) override { return to_.Rename(from, to); }
+  int Unlink(const std::string& path) override { return to_.Unlink(path); }
+  int FChmod(int fd, mode_t mode) override { return to_.FChmod(fd, mode); }
+  int Duplicate(int fd) override { return to_.Duplicate(fd); }
+  int LockForWriting(int fd) override { return to_.LockForWriting(fd); }
+
+ protected:
+  FileOperations& PassedTo() const { return to_; }
+
+ private:
+  FileOperations& to_;
+};
 
 // The system's text for an errno value ("No space left on device").
 std::string SystemReason(int error);
@@ -55,10 +97,12 @@ bool SyncDirectoryOf(FileOperations& ops, const std::string& path, std::string* 
 // Copies the file `from` to `to`, replacing a file of that name: the copy is
 // written under a name of its own beside `to` and synced, and only then
 // renamed to `to` and the directory synced, so that `to` is at every moment
-// either the file it was or the whole copy. A file of that name with a
-// journal beside it (an unfinished save) is not replaced: the journal would
-// be taken for the copy's at the next Open. False, with the reason, when
-// anything fails; `to` is then as it was.
+// either the file it was or the whole copy. A name that is a symbolic link
+// replaces the file it points to; a file that is replaced keeps its
+// permission bits. A file of that name with a journal beside it (an
+// unfinished save) is not replaced: the journal would be taken for the
+// copy's at the next Open. False, with the reason, when anything fails; `to`
+// is then as it was.
 bool ReplaceWithSyncedCopy(FileOperations& ops, const std::string& from, const std::string& to,
                            std::string* reason);
 

@@ -46,35 +46,55 @@ void ImageFile::RememberIdentity() {
 
 std::string ImageFile::JournalPath() const { return JournalPathOf(path_); }
 
-bool ImageFile::Open(const std::string& path, std::string* error) {
-  const int fd = ops_->Open(path, O_RDWR, 0);
-  if (fd < 0) {
-    const int cause = errno;
-    if (error) *error = "The file " + path + " could not be opened for reading and writing: " + SystemReason(cause) + ".";
-    return false;
-  }
-  const auto refuse = [&](const std::string& why) {
-    ops_->Close(fd);
-    if (error) *error = why;
-    return false;
-  };
-  struct stat status {};
-  if (ops_->FStat(fd, &status) != 0) {
-    const int cause = errno;
-    return refuse("The file " + path + " could not be read: " + SystemReason(cause) + ".");
-  }
-  if (status.st_size < 0 || status.st_size > kLargestImage)
-    return refuse("The file " + path + " is too large to be a cartridge image.");
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(status.st_size));
-  std::string reason;
-  if (!ReadFully(*ops_, fd, data, 0, &reason)) return refuse("The file " + path + " could not be read: " + reason + ".");
+std::optional<LockedImage> ImageFile::OpenLocked(const std::string& path, std::string* error) const {
+  return OpenLockedImage(*ops_, path, fd_, error);
+}
 
+bool ImageFile::Open(const std::string& path, std::string* error) {
+  std::optional<LockedImage> file = OpenLocked(path, error);
+  return file && Open(std::move(*file), error);
+}
+
+namespace {
+
+// The whole file behind `fd` and its status; `what` names the file in the
+// failure, which says why.
+std::optional<std::vector<std::uint8_t>> ReadImageFile(FileOperations& ops, int fd, const std::string& what,
+                                                       struct stat* status, std::string* error) {
+  if (ops.FStat(fd, status) != 0) {
+    const int cause = errno;
+    if (error) *error = "The file " + what + " could not be read: " + SystemReason(cause) + ".";
+    return std::nullopt;
+  }
+  if (status->st_size < 0 || status->st_size > kLargestImage) {
+    if (error) *error = "The file " + what + " is too large to be a cartridge image.";
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(status->st_size));
+  std::string reason;
+  if (!ReadFully(ops, fd, data, 0, &reason)) {
+    if (error) *error = "The file " + what + " could not be read: " + reason + ".";
+    return std::nullopt;
+  }
+  return data;
+}
+
+}  // namespace
+
+bool ImageFile::Open(LockedImage file, std::string* error) {
+  struct stat status {};
+  std::optional<std::vector<std::uint8_t>> data = ReadImageFile(*ops_, file.Descriptor(), file.Path(), &status, error);
+  if (!data) return false;
+
+  std::string path = file.Path();
+  const int fd = file.Release();
   Close();
   fd_ = fd;
-  path_ = path;
-  data_ = std::move(data);
+  path_ = std::move(path);
+  data_ = std::move(*data);
   disk_ = data_;
   identity_ = IdentityOf(status);
+  least_length_ = std::min(data_.size(), static_cast<std::size_t>(kLeastImageLength));
   return true;
 }
 
@@ -95,6 +115,8 @@ void ImageFile::ForgetFile() {
   torn_.clear();
   identity_ = {};
   journal_left_ = false;
+  cut_back_limit_ = 0;
+  least_length_ = 0;
 }
 
 void ImageFile::Close() {
@@ -172,24 +194,14 @@ bool ImageFile::ChangedOnDisk() const {
 
 bool ImageFile::ReloadFromDisk(std::string* error) {
   if (fd_ < 0) return true;
-  const int fd = ops_->Open(path_, O_RDWR, 0);
-  if (fd < 0) {
-    const int cause = errno;
-    if (error) *error = "The file " + path_ + " could not be opened again: " + SystemReason(cause) + ".";
-    return false;
-  }
-  std::string reason;
+  std::optional<LockedImage> file = OpenLocked(path_, error);
+  if (!file) return false;
   struct stat status {};
-  std::optional<std::vector<std::uint8_t>> bytes;
-  if (ops_->FStat(fd, &status) != 0)
-    reason = SystemReason(errno);
-  else if (status.st_size > kLargestImage)
-    reason = "it is too large to be a cartridge image";
-  else
-    bytes = ReadWholeDescriptor(*ops_, fd, &reason);
-  if (!bytes) {
-    ops_->Close(fd);
-    if (error) *error = "The file " + path_ + " could not be read again: " + reason + ".";
+  std::optional<std::vector<std::uint8_t>> bytes = ReadImageFile(*ops_, file->Descriptor(), path_, &status, error);
+  if (!bytes) return false;
+  if (bytes->size() < least_length_) {
+    if (error)
+      *error = ShortImageDescription(path_, static_cast<std::int64_t>(bytes->size())) + " Nothing was written to it.";
     return false;
   }
   std::vector<std::uint8_t> data = *bytes;
@@ -199,10 +211,11 @@ bool ImageFile::ReloadFromDisk(std::string* error) {
               data.begin() + static_cast<std::ptrdiff_t>(begin));
   }
   ops_->Close(fd_);
-  fd_ = fd;
+  fd_ = file->Release();
   data_ = std::move(data);
   disk_ = std::move(*bytes);
   torn_.clear();
+  cut_back_limit_ = 0;
   identity_ = IdentityOf(status);
   return true;
 }
@@ -229,17 +242,22 @@ void ImageFile::TakeFlushedRanges(const std::vector<FileRange>& ranges) {
 
 bool ImageFile::RestoreLeftJournal(std::string* error) {
   if (!journal_left_) return true;
-  const JournalRestoreResult result = RestoreFromJournal(*ops_, path_);
+  const JournalRestoreResult result = RestoreFromJournal(*ops_, fd_, path_);
   switch (result.outcome) {
     case JournalRestore::Restored:
-      // The file is again exactly as last read or flushed.
-      torn_.clear();
-      [[fallthrough]];
     case JournalRestore::Discarded:
     case JournalRestore::NoJournal:
+      // The file is again as it was before the failed flush. Its ranges stay
+      // among those to write again: they may have been torn before it.
       journal_left_ = false;
       RememberIdentity();
       return true;
+    case JournalRestore::DoesNotBelong:
+      if (error)
+        *error = "The journal " + JournalPath() + " of the save that failed was not put back into " + path_ +
+                 ": it does not belong to the file as it is now (" + result.reason +
+                 "). Neither was changed. Move the journal away to save into the file as it is.";
+      return false;
     case JournalRestore::Damaged:
     case JournalRestore::Failed:
       break;
@@ -250,24 +268,13 @@ bool ImageFile::RestoreLeftJournal(std::string* error) {
   return false;
 }
 
-bool ImageFile::WriteJournal(const std::vector<FileRange>& ranges, std::int64_t lengthAfter, std::string* error,
-                             bool* inTheWay) {
-  Journal journal;
-  journal.lengthBefore = static_cast<std::int64_t>(disk_.size());
-  journal.lengthAfter = lengthAfter;
-  for (const FileRange& r : ranges) {
-    // Bytes past the old end need no record: putting the old length back
-    // removes them.
-    const std::size_t end = std::min(r.end, disk_.size());
-    if (r.begin >= end) continue;
-    journal.records.push_back({static_cast<std::int64_t>(r.begin),
-                               std::vector<std::uint8_t>(disk_.begin() + static_cast<std::ptrdiff_t>(r.begin),
-                                                         disk_.begin() + static_cast<std::ptrdiff_t>(end))});
-  }
+bool ImageFile::WriteJournal(const Journal& journal, mode_t fileMode, std::string* error, bool* inTheWay) {
   const std::vector<std::uint8_t> bytes = EncodeJournal(journal);
   const std::string path = JournalPath();
 
-  const int fd = ops_->Open(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
+  // The journal holds the file's bytes: no one may read it who may not read
+  // the file.
+  const int fd = ops_->Open(path, O_WRONLY | O_CREAT | O_EXCL, fileMode & 0666);
   if (fd < 0) {
     const int cause = errno;
     *inTheWay = cause == EEXIST;
@@ -308,6 +315,7 @@ FlushResult ImageFile::FailFlush(const std::vector<FileRange>& ranges, bool jour
   if (error) *error = message;
   journal_left_ = journal_left_ || journalLeft;
   torn_.insert(torn_.end(), ranges.begin(), ranges.end());
+  if (!ranges.empty() && data_.size() > disk_.size()) cut_back_limit_ = std::max(cut_back_limit_, data_.size());
   RememberIdentity();  // the file changed by this flush is no one else's change
   DiscardUnflushedWrites();
   return FlushResult::Failed;
@@ -332,18 +340,40 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
     const int cause = errno;
     return FailFlush({}, false, because(cause, "The file " + path_ + " could not be examined"), error);
   }
-  // A failed flush may have left the file longer than the image.
-  const bool cut = status.st_size > static_cast<off_t>(data_.size());
+  const auto length = static_cast<std::size_t>(status.st_size);
+  // A file longer than the image is cut back only where a failed flush of
+  // this image made it so; one another program made longer stays so.
+  const bool cut = cut_back_limit_ > 0 && length > data_.size() && length <= cut_back_limit_;
   if (ranges.empty() && !cut) {
     TakeFlushedRanges(ranges);
+    cut_back_limit_ = 0;
     return FlushResult::Done;
   }
 
   const bool journaled = journal == FlushJournal::Write;
   if (journaled) {
+    // What the file holds now, read from it, beside what is written over it.
+    Journal j;
+    j.lengthBefore = status.st_size;
+    j.lengthAfter = cut ? static_cast<std::int64_t>(data_.size())
+                        : std::max<std::int64_t>(static_cast<std::int64_t>(data_.size()), status.st_size);
+    std::vector<FileRange> kept = ranges;
+    if (cut) kept.push_back({data_.size(), length});
+    for (const FileRange& r : kept) {
+      JournalRecord record;
+      record.position = static_cast<std::int64_t>(r.begin);
+      record.original.resize(std::min(r.end, length) - std::min(r.begin, length));
+      std::string reason;
+      if (!ReadFully(*ops_, fd_, record.original, record.position, &reason))
+        return FailFlush({}, false, "The file " + path_ + " could not be read: " + reason + ".", error);
+      const std::size_t newEnd = std::min(r.end, data_.size());
+      if (r.begin < newEnd)
+        record.replacement.assign(data_.begin() + static_cast<std::ptrdiff_t>(r.begin),
+                                  data_.begin() + static_cast<std::ptrdiff_t>(newEnd));
+      j.records.push_back(std::move(record));
+    }
     bool inTheWay = false;
-    const std::int64_t lengthAfter = std::max<std::int64_t>(static_cast<std::int64_t>(data_.size()), status.st_size);
-    if (!WriteJournal(ranges, lengthAfter, error, &inTheWay)) {
+    if (!WriteJournal(j, status.st_mode, error, &inTheWay)) {
       if (!inTheWay) return FlushResult::JournalNotWritten;
       DiscardUnflushedWrites();
       return FlushResult::Failed;
@@ -381,6 +411,7 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
   }
   RememberIdentity();
   TakeFlushedRanges(ranges);
+  cut_back_limit_ = 0;
   return FlushResult::Done;
 }
 

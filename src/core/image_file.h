@@ -5,14 +5,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "core/file_operations.h"
+#include "core/image_lock.h"
 #include "core/image_position.h"
 
 namespace ombrivale {
+
+struct Journal;
 
 // A range of file positions [begin, end).
 struct FileRange {
@@ -38,7 +42,9 @@ enum class FlushJournal { Write, Skip };
 // than kFlushMergeGap bytes go as one write), journaled and synced; every
 // command that writes flushes before it returns, so the file holds every
 // write when the command that made it ends. Opening never truncates or
-// otherwise changes the file.
+// otherwise changes the file. The file is held under its own path (links
+// followed) and locked against other copies of the editor while it is open
+// (see LockedImage).
 class ImageFile {
  public:
   // Changed runs with fewer unchanged bytes than this between them are
@@ -59,6 +65,12 @@ class ImageFile {
   // Opens `path` for reading and writing. On failure the object is left
   // exactly as it was (an image open before stays open) and `error` says why.
   bool Open(const std::string& path, std::string* error = nullptr);
+  // The two steps of that: the file opened and locked, so that a journal
+  // beside it can be looked at and put back before the image is read; then
+  // the image read from it. Opening the image that is open now again shares
+  // its lock.
+  std::optional<LockedImage> OpenLocked(const std::string& path, std::string* error) const;
+  bool Open(LockedImage file, std::string* error = nullptr);
   // An image held in memory only, with no file behind it (benchmarks and
   // fuzzing); a flush then only takes the writes as done.
   void OpenInMemory(std::vector<std::uint8_t> bytes);
@@ -67,6 +79,7 @@ class ImageFile {
   // 0 and writes are refused.
   void Close();
   bool IsOpen() const { return in_memory_ || fd_ >= 0; }
+  // The file's own path, links followed.
   const std::string& Path() const { return path_; }
   // `<path>-journal`, where a flush keeps its journal.
   std::string JournalPath() const;
@@ -113,6 +126,10 @@ class ImageFile {
   bool ChangedOnDisk() const;
   // Reads the file under the path afresh and lays the writes not yet flushed
   // over it, so that a flush then writes them over what the file now holds.
+  // A file that is now too short to be an image (shorter than Open takes;
+  // an image opened shorter than that must not get shorter) is refused, as
+  // is one another copy of the editor has open; the image then stays as it
+  // was.
   bool ReloadFromDisk(std::string* error);
   // Drops the writes not yet flushed: the image reads as the file was last
   // read or flushed.
@@ -121,12 +138,17 @@ class ImageFile {
   // A journal left beside the file by a flush of this image that failed.
   bool LeftJournal() const { return journal_left_; }
   // Puts a left journal's bytes back into the file, so that it is as it was
-  // before the failed flush. True when there was none or it is done.
+  // before the failed flush. True when there was none or it is done; a
+  // journal the file no longer fits (another program changed those bytes
+  // since) is not put back, and the file is left as it is.
   bool RestoreLeftJournal(std::string* error);
 
-  // Puts the ranges to flush on disk: (with FlushJournal::Write) writes their
-  // old bytes into the journal and syncs it and its folder, writes the
-  // ranges, syncs the file, removes the journal and syncs the folder. Done
+  // Puts the ranges to flush on disk: (with FlushJournal::Write) writes the
+  // bytes the file holds in them and the bytes to write into the journal
+  // (made with no more permission than the file) and syncs it and its
+  // folder, writes the ranges, syncs the file, removes the journal and syncs
+  // the folder. A file longer than the image is left so (another program
+  // made it longer), unless a failed flush of this image left it so. Done
   // only when all of that went through. JournalNotWritten: the journal could
   // not be made (its partial file removed), the image file is untouched and
   // the writes are still pending. Failed: nothing was written (another
@@ -151,8 +173,7 @@ class ImageFile {
   void RememberIdentity();
   void MarkDirty(std::size_t begin, std::size_t end);
   void ForgetFile();
-  bool WriteJournal(const std::vector<FileRange>& ranges, std::int64_t lengthAfter, std::string* error,
-                    bool* inTheWay);
+  bool WriteJournal(const Journal& journal, mode_t fileMode, std::string* error, bool* inTheWay);
   void TakeFlushedRanges(const std::vector<FileRange>& ranges);
   FlushResult FailFlush(const std::vector<FileRange>& ranges, bool journalLeft, const std::string& message,
                         std::string* error);
@@ -169,6 +190,11 @@ class ImageFile {
   // Ranges a failed flush may have left part old, part new: the next flush
   // writes them again.
   std::vector<FileRange> torn_;
+  // The length a failed flush of this image may have extended the file to;
+  // 0 when none did. The next flush cuts a file no longer than this back.
+  std::size_t cut_back_limit_ = 0;
+  // The least length the file may have when it is read again.
+  std::size_t least_length_ = 0;
   Identity identity_;
   bool journal_left_ = false;
   bool in_memory_ = false;

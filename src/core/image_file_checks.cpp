@@ -1,5 +1,7 @@
 #include "core/image_file_checks.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +9,7 @@
 
 #include "core/file_operations.h"
 #include "core/hex_text.h"
+#include "core/resolved_path.h"
 #include "core/rom_expansion.h"
 
 namespace ombrivale {
@@ -25,7 +28,7 @@ std::string Bytes(std::int64_t length) {
 }
 }  // namespace
 
-std::string ShortImageMessage(const std::string& path, std::int64_t length) {
+std::string ShortImageDescription(const std::string& path, std::int64_t length) {
   const std::string what = length == 0 ? "The file " + path + " is empty (0 bytes), not a cartridge image."
                                        : "The file " + path + " is " + Bytes(length) +
                                              " long, too short to be a cartridge image.";
@@ -33,7 +36,11 @@ std::string ShortImageMessage(const std::string& path, std::int64_t length) {
   return what + " A cartridge image holds a 512-byte copier header and then the cartridge data, " +
          Bytes(kExpansionAreaStart) + " for a 24-Mbit cartridge. Its map tables and patch flags reach to " +
          MarkedHexText(kLeastImageLength - 1) + ", so a file shorter than " + Bytes(kLeastImageLength) +
-         " cannot be one. It was not opened.";
+         " cannot be one.";
+}
+
+std::string ShortImageMessage(const std::string& path, std::int64_t length) {
+  return ShortImageDescription(path, length) + " It was not opened.";
 }
 
 std::optional<std::string> ImageFileRefusal(const std::string& path) {
@@ -63,6 +70,13 @@ std::optional<std::string> ReplaceRefusal(const std::string& path) {
   std::fstream probe(path, std::ios::in | std::ios::out | std::ios::binary);
   if (!probe.is_open()) return SystemReason();
   return std::nullopt;
+}
+
+std::optional<std::string> FolderWriteRefusal(const std::string& path) {
+  const fs::path folder = fs::path(ResolvedPath(path)).parent_path();
+  if (::access(folder.c_str(), W_OK | X_OK) == 0) return std::nullopt;
+  const std::string reason = SystemReason();
+  return "the folder " + folder.string() + " cannot be written to: " + reason;
 }
 
 }  // namespace ombrivale

@@ -35,6 +35,8 @@ std::string SystemReason();
 // What Open says of a file of `length` bytes that is shorter than
 // kLeastImageLength: what the file is and what an image holds.
 std::string ShortImageMessage(const std::string& path, std::int64_t length);
+// The same without its last sentence ("It was not opened.").
+std::string ShortImageDescription(const std::string& path, std::int64_t length);
 
 // Why the file at `path` is not opened as an image before anything is read
 // from it: a file too short to hold the map tables, or something that is no
@@ -50,5 +52,11 @@ std::optional<std::string> ImageFileRefusal(const std::string& path);
 // or it could be written in place. Looking opens the file without changing
 // it.
 std::optional<std::string> ReplaceRefusal(const std::string& path);
+
+// Why no file can be made under the name `path` (links followed): its
+// folder does not exist, or this process may not write into it ("the
+// folder /x cannot be written to: Permission denied"). Nothing when a file
+// can be made there.
+std::optional<std::string> FolderWriteRefusal(const std::string& path);
 
 }  // namespace ombrivale

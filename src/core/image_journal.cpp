@@ -8,13 +8,17 @@
 #include <cstring>
 #include <optional>
 
+#include "core/hex_text.h"
+
 namespace ombrivale {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 8> kMagic = {'O', 'M', 'B', 'J', 'R', 'N', 'L', '1'};
+constexpr std::array<std::uint8_t, 8> kMagic = {'O', 'M', 'B', 'J', 'R', 'N', 'L', '2'};
+// The journal of earlier versions, which kept only the old bytes.
+constexpr std::array<std::uint8_t, 8> kOldMagic = {'O', 'M', 'B', 'J', 'R', 'N', 'L', '1'};
 constexpr std::size_t kHeaderSize = 8 + 8 + 8 + 8 + 4;
-constexpr std::size_t kRecordHeaderSize = 8 + 4;
+constexpr std::size_t kRecordHeaderSize = 8 + 4 + 4;
 constexpr std::size_t kChecksumSize = 4;
 
 constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
@@ -66,12 +70,80 @@ DecodedJournal Incomplete() {
   return d;
 }
 
+bool StartsWith(std::span<const std::uint8_t> bytes, const std::array<std::uint8_t, 8>& magic) {
+  const std::size_t seen = std::min(bytes.size(), magic.size());
+  return std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(seen), magic.begin());
+}
+
 JournalRestoreResult Outcome(JournalRestore outcome, std::string reason = {}) { return {outcome, std::move(reason)}; }
 
 // A failure of the call just made: `what` with the system's reason.
-JournalRestoreResult Failed(const char* what) {
+JournalRestoreResult Failed(const std::string& what) {
   const int cause = errno;
-  return Outcome(JournalRestore::Failed, std::string(what) + ": " + SystemReason(cause));
+  return Outcome(JournalRestore::Failed, what + ": " + SystemReason(cause));
+}
+
+std::string HexByte(std::uint8_t value) { return MarkedHexText(value); }
+
+// Whether the file behind `fd`, `length` bytes long, holds in every byte of
+// every record either its old or its new value: Restored when it does,
+// DoesNotBelong (with the first byte that does not) or Failed.
+JournalRestoreResult CheckFileAgainst(FileOperations& ops, int fd, std::int64_t length, const Journal& journal) {
+  const std::int64_t shortest = std::min(journal.lengthBefore, journal.lengthAfter);
+  const std::int64_t longest = std::max(journal.lengthBefore, journal.lengthAfter);
+  if (length < shortest || length > longest)
+    return Outcome(JournalRestore::DoesNotBelong,
+                   "the file is " + std::to_string(length) + " bytes long, and the unfinished save would have left it " +
+                       (shortest == longest ? std::to_string(shortest)
+                                            : "between " + std::to_string(shortest) + " and " + std::to_string(longest)) +
+                       " bytes long");
+  std::vector<std::uint8_t> now;
+  for (const JournalRecord& r : journal.records) {
+    const std::int64_t end = std::min(r.End(), length);
+    if (r.position >= end) continue;
+    now.resize(static_cast<std::size_t>(end - r.position));
+    std::string reason;
+    if (!ReadFully(ops, fd, now, r.position, &reason))
+      return Outcome(JournalRestore::Failed, "the file could not be read: " + reason);
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      const bool old = i < r.original.size() && now[i] == r.original[i];
+      const bool saved = i < r.replacement.size() && now[i] == r.replacement[i];
+      if (old || saved) continue;
+      std::string was = i < r.original.size() ? "the " + HexByte(r.original[i]) + " it held before that save"
+                                              : "a byte from before that save (the file was shorter)";
+      std::string wrote = i < r.replacement.size() ? "the " + HexByte(r.replacement[i]) + " the save wrote"
+                                                   : "a byte the save wrote (it made the file shorter)";
+      return Outcome(JournalRestore::DoesNotBelong,
+                     "the byte at " + MarkedHexText(r.position + static_cast<std::int64_t>(i)) + " holds " +
+                         HexByte(now[i]) + ", neither " + was + " nor " + wrote +
+                         ", so the file was changed or replaced since");
+    }
+  }
+  return Outcome(JournalRestore::Restored);
+}
+
+// The journal beside `imagePath` read, decoded and tested against the image
+// file behind `imageFd`; the journal itself in `journal` when it can be put back.
+JournalRestoreResult Inspect(FileOperations& ops, int imageFd, const std::string& imagePath, Journal* journal) {
+  const std::string journalPath = JournalPathOf(imagePath);
+  const int journalFd = ops.Open(journalPath, O_RDONLY, 0);
+  if (journalFd < 0) {
+    if (errno == ENOENT) return Outcome(JournalRestore::NoJournal);
+    return Failed("the journal could not be opened");
+  }
+  std::string reason;
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeDescriptor(ops, journalFd, &reason);
+  ops.Close(journalFd);
+  if (!bytes) return Outcome(JournalRestore::Failed, "the journal could not be read: " + reason);
+
+  DecodedJournal decoded = DecodeJournal(*bytes);
+  if (decoded.state == JournalState::Damaged) return Outcome(JournalRestore::Damaged, decoded.problem);
+  if (decoded.state == JournalState::Incomplete) return Outcome(JournalRestore::Discarded);
+  struct stat status {};
+  if (ops.FStat(imageFd, &status) != 0) return Failed("the file could not be examined");
+  JournalRestoreResult fit = CheckFileAgainst(ops, imageFd, status.st_size, decoded.journal);
+  if (fit.outcome == JournalRestore::Restored) *journal = std::move(decoded.journal);
+  return fit;
 }
 
 }  // namespace
@@ -86,7 +158,8 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
 
 std::vector<std::uint8_t> EncodeJournal(const Journal& journal) {
   std::size_t total = kHeaderSize + kChecksumSize;
-  for (const JournalRecord& r : journal.records) total += kRecordHeaderSize + r.original.size();
+  for (const JournalRecord& r : journal.records)
+    total += kRecordHeaderSize + r.original.size() + r.replacement.size();
   JournalWriter out(total);
   out.Put(kMagic);
   out.Put(total, 8);
@@ -96,17 +169,20 @@ std::vector<std::uint8_t> EncodeJournal(const Journal& journal) {
   for (const JournalRecord& r : journal.records) {
     out.Put(static_cast<std::uint64_t>(r.position), 8);
     out.Put(r.original.size(), 4);
+    out.Put(r.replacement.size(), 4);
     out.Put(r.original);
+    out.Put(r.replacement);
   }
   out.Put(Crc32(out.Written()), 4);
   return out.Take();
 }
 
 DecodedJournal DecodeJournal(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() >= kOldMagic.size() && StartsWith(bytes, kOldMagic))
+    return Damaged("it was written by an earlier version of the editor, which kept only the old bytes, so it cannot "
+                   "be checked against the file");
   // A journal cut short while it was being written is a prefix of a whole one.
-  const std::size_t magicSeen = std::min(bytes.size(), kMagic.size());
-  if (!std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(magicSeen), kMagic.begin()))
-    return Damaged("it is not a journal of this editor");
+  if (!StartsWith(bytes, kMagic)) return Damaged("it is not a journal of this editor");
   if (bytes.size() < 16) return Incomplete();
   const std::uint64_t total = GetLittleEndian(bytes, 8, 8);
   if (total < kHeaderSize + kChecksumSize) return Damaged("its length field is wrong");
@@ -121,7 +197,7 @@ DecodedJournal DecodeJournal(std::span<const std::uint8_t> bytes) {
   const std::uint64_t before = GetLittleEndian(bytes, 16, 8);
   const std::uint64_t after = GetLittleEndian(bytes, 24, 8);
   const std::uint64_t limit = std::uint64_t{1} << 40;
-  if (before > limit || after > limit || after < before) return Damaged("its file lengths are wrong");
+  if (before > limit || after > limit) return Damaged("its file lengths are wrong");
   j.lengthBefore = static_cast<std::int64_t>(before);
   j.lengthAfter = static_cast<std::int64_t>(after);
   const std::uint64_t count = GetLittleEndian(bytes, 32, 4);
@@ -129,72 +205,58 @@ DecodedJournal DecodeJournal(std::span<const std::uint8_t> bytes) {
   for (std::uint64_t i = 0; i < count; ++i) {
     if (body - at < kRecordHeaderSize) return Damaged("its records run past its end");
     const std::uint64_t position = GetLittleEndian(bytes, at, 8);
-    const std::uint64_t length = GetLittleEndian(bytes, at + 8, 4);
+    const std::uint64_t oldLength = GetLittleEndian(bytes, at + 8, 4);
+    const std::uint64_t newLength = GetLittleEndian(bytes, at + 12, 4);
     at += kRecordHeaderSize;
-    if (body - at < length) return Damaged("its records run past its end");
-    if (position > before || length > before - position)
-      return Damaged("a record lies outside the file as it was before the save");
+    if (body - at < oldLength || body - at - oldLength < newLength) return Damaged("its records run past its end");
+    // The old bytes lie in the file as it was, the new ones in the file as
+    // the save makes it; either stops short of the other only at its end.
+    const std::uint64_t covered = std::max(oldLength, newLength);
+    if (position > before || oldLength > before - position || position > after || newLength > after - position ||
+        (oldLength < covered && position + oldLength != before) ||
+        (newLength < covered && position + newLength != after))
+      return Damaged("a record lies outside the file as it was before or after the save");
     JournalRecord r;
     r.position = static_cast<std::int64_t>(position);
-    r.original.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                      bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
+    const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(at);
+    r.original.assign(from, from + static_cast<std::ptrdiff_t>(oldLength));
+    r.replacement.assign(from + static_cast<std::ptrdiff_t>(oldLength),
+                         from + static_cast<std::ptrdiff_t>(oldLength + newLength));
     j.records.push_back(std::move(r));
-    at += static_cast<std::size_t>(length);
+    at += static_cast<std::size_t>(oldLength + newLength);
   }
   if (at != body) return Damaged("it holds more than its records");
   d.state = JournalState::Valid;
   return d;
 }
 
-JournalRestoreResult RestoreFromJournal(FileOperations& ops, const std::string& imagePath) {
-  const std::string journalPath = JournalPathOf(imagePath);
-  const int journalFd = ops.Open(journalPath, O_RDONLY, 0);
-  if (journalFd < 0) {
-    if (errno == ENOENT) return Outcome(JournalRestore::NoJournal);
-    return Failed("the journal could not be opened");
-  }
-  std::string reason;
-  const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeDescriptor(ops, journalFd, &reason);
-  ops.Close(journalFd);
-  if (!bytes) return Outcome(JournalRestore::Failed, "the journal could not be read: " + reason);
+JournalRestoreResult InspectLeftJournal(FileOperations& ops, int imageFd, const std::string& imagePath) {
+  Journal journal;
+  return Inspect(ops, imageFd, imagePath, &journal);
+}
 
-  const DecodedJournal decoded = DecodeJournal(*bytes);
-  if (decoded.state == JournalState::Damaged) return Outcome(JournalRestore::Damaged, decoded.problem);
-  if (decoded.state == JournalState::Incomplete) {
+JournalRestoreResult RestoreFromJournal(FileOperations& ops, int imageFd, const std::string& imagePath) {
+  const std::string journalPath = JournalPathOf(imagePath);
+  Journal journal;
+  const JournalRestoreResult found = Inspect(ops, imageFd, imagePath, &journal);
+  std::string reason;
+  if (found.outcome == JournalRestore::Discarded) {
     if (ops.Unlink(journalPath) != 0) return Failed("the unfinished journal could not be removed");
     if (!SyncDirectoryOf(ops, journalPath, &reason))
       return Outcome(JournalRestore::Failed, "the folder could not be synced: " + reason);
-    return Outcome(JournalRestore::Discarded);
+    return found;
   }
+  if (found.outcome != JournalRestore::Restored) return found;
 
-  const Journal& journal = decoded.journal;
-  const int image = ops.Open(imagePath, O_RDWR, 0);
-  if (image < 0) return Failed("the file could not be opened for writing");
-  const auto fail = [&](const char* what) {
-    JournalRestoreResult result = Failed(what);
-    ops.Close(image);
-    return result;
-  };
-  struct stat status {};
-  if (ops.FStat(image, &status) != 0) return fail("the file could not be examined");
-  if (status.st_size < journal.lengthBefore || status.st_size > journal.lengthAfter) {
-    ops.Close(image);
-    return Outcome(JournalRestore::Damaged,
-                   "it does not belong to the file as it is now: the file is " + std::to_string(status.st_size) +
-                       " bytes long, and the unfinished save would have left it between " +
-                       std::to_string(journal.lengthBefore) + " and " + std::to_string(journal.lengthAfter) +
-                       " bytes");
-  }
   for (const JournalRecord& r : journal.records) {
-    if (!WriteFully(ops, image, r.original, r.position, &reason)) {
-      ops.Close(image);
+    if (!WriteFully(ops, imageFd, r.original, r.position, &reason))
       return Outcome(JournalRestore::Failed, "the old bytes could not be written back: " + reason);
-    }
   }
-  if (status.st_size != journal.lengthBefore && ops.FTruncate(image, static_cast<off_t>(journal.lengthBefore)) != 0)
-    return fail("the file could not be cut back to its old length");
-  if (ops.FSync(image) != 0) return fail("the file could not be synced");
-  if (ops.Close(image) != 0) return Failed("the file could not be closed");
+  struct stat status {};
+  if (ops.FStat(imageFd, &status) != 0) return Failed("the file could not be examined");
+  if (status.st_size != journal.lengthBefore && ops.FTruncate(imageFd, static_cast<off_t>(journal.lengthBefore)) != 0)
+    return Failed("the file could not be cut back to its old length");
+  if (ops.FSync(imageFd) != 0) return Failed("the file could not be synced");
   if (ops.Unlink(journalPath) != 0) return Failed("the journal could not be removed");
   if (!SyncDirectoryOf(ops, journalPath, &reason))
     return Outcome(JournalRestore::Failed, "the folder could not be synced: " + reason);

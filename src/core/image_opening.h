@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/file_operations.h"
+#include "core/image_lock.h"
 #include "core/message_boxes.h"
 
 namespace ombrivale {
@@ -13,12 +14,20 @@ enum class JournalCheck {
   DontOpen,  // the user cancelled, or the journal could not be put back (said in a message)
 };
 
-// Before an image is opened: a journal left beside it means that a save of
-// it did not finish. The user is told so and asked; OK puts the bytes the
-// file held before that save back (see RestoreFromJournal), Cancel opens
-// nothing. A damaged journal is left alone, reported, and the file is not
-// opened, since it may hold part of that save; so is a journal that cannot
-// be put back for a reason of the system.
+// Before an image is opened, while the editor holds its lock: a journal left
+// beside it means that a save of it did not finish. The journal is looked at
+// before anything is asked. One that can be put back into the file as it is
+// now is offered: OK puts the bytes the file held before that save back (see
+// RestoreFromJournal), Cancel opens nothing. One that is damaged, or that
+// the file no longer fits (changed or replaced since), is reported at once,
+// with nothing to decide: both stay as they are and the file is not opened,
+// since it may hold part of that save. So is a journal that cannot be put
+// back for a reason of the system. A journal cut short before the save
+// touched the file is removed, and the file opens.
+JournalCheck CheckLeftJournal(FileOperations& ops, const LockedImage& image, MessageBoxes& boxes);
+
+// The same for the file `path` names, locked for the time of the check; a
+// file that cannot be opened and locked is reported and not opened.
 JournalCheck CheckLeftJournal(FileOperations& ops, const std::string& path, MessageBoxes& boxes);
 
 }  // namespace ombrivale

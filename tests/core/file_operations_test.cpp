@@ -28,22 +28,12 @@ void WriteFile(const std::string& path, const Bytes& bytes) {
 }
 
 // Writes at most three bytes per call, as a pipe or a full disk may.
-class ShortWrites final : public FileOperations {
+class ShortWrites final : public PassedOnFileOperations {
  public:
-  int Open(const std::string& p, int f, mode_t m) override { return system.Open(p, f, m); }
-  int Close(int fd) override { return system.Close(fd); }
-  ssize_t PRead(int fd, void* b, std::size_t n, off_t o) override { return system.PRead(fd, b, n, o); }
   ssize_t PWrite(int fd, const void* b, std::size_t n, off_t o) override {
     ++calls;
-    return system.PWrite(fd, b, std::min<std::size_t>(n, 3), o);
+    return PassedOnFileOperations::PWrite(fd, b, std::min<std::size_t>(n, 3), o);
   }
-  int FSync(int fd) override { return system.FSync(fd); }
-  int FTruncate(int fd, off_t l) override { return system.FTruncate(fd, l); }
-  int FStat(int fd, struct stat* s) override { return system.FStat(fd, s); }
-  int Stat(const std::string& p, struct stat* s) override { return system.Stat(p, s); }
-  int Rename(const std::string& a, const std::string& b) override { return system.Rename(a, b); }
-  int Unlink(const std::string& p) override { return system.Unlink(p); }
-  FileOperations& system = SystemFileOperations();
   int calls = 0;
 };
 
@@ -84,13 +74,38 @@ class SyncedCopy : public ::testing::Test {
   Bytes theirs = {9};
 };
 
-TEST_F(SyncedCopy, ReplacesTheFileWithACopyOfTheSameBytesAndMode) {
+TEST_F(SyncedCopy, ReplacesTheFileWithACopyOfTheSameBytesKeepingItsMode) {
+  ::chmod(to.c_str(), 0604);
   std::string reason;
   ASSERT_TRUE(ReplaceWithSyncedCopy(SystemFileOperations(), from, to, &reason)) << reason;
   EXPECT_EQ(ReadWholeFile(to), original);
-  EXPECT_EQ(fs::status(to).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write |
-                                                              fs::perms::group_read);
+  EXPECT_EQ(fs::status(to).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.smc", "b.smc"}));
+}
+
+TEST_F(SyncedCopy, ANewFileTakesTheSourcesMode) {
+  const std::string fresh = (dir / "c.smc").string();
+  std::string reason;
+  ASSERT_TRUE(ReplaceWithSyncedCopy(SystemFileOperations(), from, fresh, &reason)) << reason;
+  EXPECT_EQ(ReadWholeFile(fresh), original);
+  EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all,
+            (fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read));
+}
+
+// A name that is a link stands for the file it points to: that file is
+// replaced, in its own folder, and the link stays a link.
+TEST_F(SyncedCopy, ANameThatIsALinkReplacesTheFileItPointsTo) {
+  const fs::path elsewhere = MakeTempDirectory();
+  const std::string link = (elsewhere / "link.smc").string();
+  fs::create_symlink(to, link);
+  std::string reason;
+  ASSERT_TRUE(ReplaceWithSyncedCopy(SystemFileOperations(), from, link, &reason)) << reason;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fs::read_symlink(link), fs::path(to));
+  EXPECT_EQ(ReadWholeFile(to), original);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.smc", "b.smc"}));
+  fs::remove_all(elsewhere);
 }
 
 TEST_F(SyncedCopy, AFailureAnywhereLeavesTheChosenFileAsItWasAndNoPartialCopy) {
@@ -111,8 +126,12 @@ TEST_F(SyncedCopy, AFailureAnywhereLeavesTheChosenFileAsItWasAndNoPartialCopy) {
   }
 }
 
+// A copy left by a Save As that was stopped (killed, or the machine went
+// down) is another program's file as far as this one knows: the copy takes
+// the next free name.
 TEST_F(SyncedCopy, AStalePartialCopyIsLeftAloneAndAnotherNameTaken) {
   WriteFile(to + ".partial", {7, 7});
+  ::chmod((to + ".partial").c_str(), 0400);
   FaultyFileOperations ops;
   ASSERT_TRUE(ReplaceWithSyncedCopy(ops, from, to, nullptr));
   EXPECT_EQ(ReadWholeFile(to), original);

@@ -146,10 +146,15 @@ TEST_F(Flush, AFailedWriteDropsTheWritesAndLeavesAJournalOfTheOldBytes) {
   ASSERT_EQ(left.state, JournalState::Valid);
   EXPECT_EQ(left.journal.lengthBefore, 0x10000);
   EXPECT_EQ(left.journal.lengthAfter, 0x10001);
-  ASSERT_EQ(left.journal.records.size(), 2u);  // nothing to keep past the old end
+  ASSERT_EQ(left.journal.records.size(), 3u);
   EXPECT_EQ(left.journal.records[0].position, 0x20);
   EXPECT_EQ(left.journal.records[0].original, Bytes{synthetic.bytes()[0x20]});
+  EXPECT_EQ(left.journal.records[0].replacement, Bytes{0xAA});
   EXPECT_EQ(left.journal.records[1].original, Bytes{synthetic.bytes()[0x9000]});
+  EXPECT_EQ(left.journal.records[1].replacement, Bytes{0xBB});
+  EXPECT_EQ(left.journal.records[2].position, 0x10000);  // past the old end: only new bytes
+  EXPECT_TRUE(left.journal.records[2].original.empty());
+  EXPECT_EQ(left.journal.records[2].replacement, Bytes{0xCC});
 }
 
 // The next flush of the same image first puts the failed one's bytes back,
@@ -239,6 +244,7 @@ TEST_F(Flush, AChangeOnDiskIsSeenUntilTheFileIsReadAgain) {
        }},
       {"removed", [&] { fs::remove(path); }},
   };
+  image.Close();  // each case is a fresh opening of the file
   for (const Case& c : cases) {
     ImageFile fresh(ops);
     synthetic.WriteToTempFile();
@@ -278,12 +284,86 @@ TEST_F(Flush, WhenTheFileChangedOnDiskOkWritesTheCommandsBytesOverItAndKeepsTheR
   EXPECT_FALSE(image.ChangedOnDisk());
 }
 
-TEST_F(Flush, ACommandThatChangesNoByteAsksNothingAboutAChangedFile) {
-  ChangeBehindTheEditor(0x40, 0x99);
-  image.WriteByte(0x20, synthetic.bytes()[0x20]);
+// Values written as they were read are still the user's save: when another
+// program has changed those bytes since, the command asks, and OK puts the
+// values back over the other program's change.
+TEST_F(Flush, ACommandThatChangesNoByteStillAsksAboutAChangedFileAndWritesItsValues) {
+  struct Case {
+    MessageAnswer answer;
+    CommandOutcome outcome;
+    std::uint8_t onDisk;
+  };
+  const std::uint8_t mine = synthetic.bytes()[0x20];
+  for (const Case c : {Case{MessageAnswer::Cancel, CommandOutcome::Cancelled, 0x99},
+                       Case{MessageAnswer::Ok, CommandOutcome::Done, mine}}) {
+    ChangeBehindTheEditor(0x20, 0x99);
+    image.WriteByte(0x20, mine);
+    RecordingMessageBoxes boxes;
+    boxes.AnswerNext(c.answer);
+    EXPECT_EQ(FlushCommandWrites(image, boxes), c.outcome);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].prompt.find("has changed on disk"), std::string::npos);
+    EXPECT_EQ(OnDisk()[0x20], c.onDisk);
+  }
+}
+
+// A command that writes nothing at all leaves a file another program made
+// longer as long as it is (a 24-Mbit image expanded elsewhere keeps its
+// expansion), after asking, since the file is not the one the editor read.
+TEST_F(Flush, ACommandThatWritesNothingLeavesALongerFileWhole) {
+  Bytes longer = synthetic.bytes();
+  longer.resize(longer.size() + 0x1000, 0x5E);
+  RewriteAsAnotherProgram(path, longer);
+  for (const MessageAnswer answer : {MessageAnswer::Cancel, MessageAnswer::Ok}) {
+    RecordingMessageBoxes boxes;
+    boxes.AnswerNext(answer);
+    FlushCommandWrites(image, boxes);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(OnDisk(), longer);
+  }
+  EXPECT_EQ(image.Size(), static_cast<std::int32_t>(longer.size()));  // OK read it afresh
+  EXPECT_EQ(Writes(), 0u);
+  // The flush itself, asked nothing, cuts nothing either.
+  RewriteAsAnotherProgram(path, synthetic.bytes());
+  ASSERT_TRUE(image.ReloadFromDisk(nullptr));
+  longer = synthetic.bytes();
+  longer.resize(longer.size() + 0x1000, 0x5E);
+  RewriteAsAnotherProgram(path, longer);
+  ASSERT_TRUE(image.Flush());
+  image.WriteByte(0x20, 0xAA);
+  ASSERT_TRUE(image.Flush());
+  longer[0x20] = 0xAA;
+  EXPECT_EQ(OnDisk(), longer);
+}
+
+// Only what a failed flush of this image added is cut back.
+TEST_F(Flush, WhatAFailedFlushAddedIsCutBackAndNoMore) {
+  image.WriteByte(0x10010, 0xCC);
+  ops.FailNth(Call::FSync, 1, EIO);
+  ASSERT_EQ(image.Flush(FlushJournal::Skip, nullptr), FlushResult::Failed);
+  ASSERT_EQ(OnDisk().size(), 0x10011u);
   RecordingMessageBoxes boxes;
   EXPECT_EQ(FlushCommandWrites(image, boxes), CommandOutcome::Done);
   EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(OnDisk(), synthetic.bytes());
+}
+
+// A file replaced by one too short to be an image is not written into, let
+// alone made longer to take the command's writes.
+TEST_F(Flush, AFileThatBecameTooShortIsNotGrown) {
+  const Bytes tiny(0x100, 0x11);
+  RewriteAsAnotherProgram(path, tiny);
+  image.WriteByte(0x2000, 0xAA);
+  RecordingMessageBoxes boxes;
+  EXPECT_EQ(FlushCommandWrites(image, boxes), CommandOutcome::WriteFailed);
+  ASSERT_EQ(boxes.shown.size(), 2u);  // the question, then why nothing was written
+  EXPECT_NE(boxes.shown[1].prompt.find("256 bytes (0x100) long, too short to be a cartridge image"),
+            std::string::npos)
+      << boxes.shown[1].prompt;
+  EXPECT_NE(boxes.shown[1].prompt.find("Nothing was written to it."), std::string::npos);
+  EXPECT_EQ(OnDisk(), tiny);
+  EXPECT_EQ(Writes(), 0u);
+  EXPECT_FALSE(image.HasUnflushedWrites());
 }
 
 TEST_F(Flush, WithoutAJournalTheUserIsAskedFirst) {

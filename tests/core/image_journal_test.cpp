@@ -1,13 +1,18 @@
 #include "core/image_journal.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/image_lock.h"
 #include "core/image_opening.h"
 #include "support/faulty_file_operations.h"
 #include "support/image/synthetic_image.h"
@@ -19,11 +24,19 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
 
-Journal TwoRecords() {
+Bytes Counting(std::uint8_t first, std::size_t n) {
+  Bytes b(n);
+  for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>(first + i);
+  return b;
+}
+
+// A save of a 64-byte file that changes 3 bytes at 4 and 5 at 40 and makes
+// the file 80 bytes long.
+Journal TwoRangesAndAnExtension() {
   Journal j;
   j.lengthBefore = 64;
   j.lengthAfter = 80;
-  j.records = {{4, {1, 2, 3}}, {40, {9, 8, 7, 6, 5}}};
+  j.records = {{4, Counting(0xA4, 3), Counting(0x10, 3)}, {40, Counting(0xC8, 5), Counting(0x20, 5)}, {64, {}, Counting(0x30, 16)}};
   return j;
 }
 
@@ -39,28 +52,35 @@ TEST(Crc32, IsTheStandardChecksum) {
 }
 
 TEST(JournalFormat, ARecordedJournalReadsBackAsWritten) {
-  const Bytes encoded = EncodeJournal(TwoRecords());
-  const DecodedJournal d = DecodeJournal(encoded);
-  ASSERT_EQ(d.state, JournalState::Valid) << d.problem;
-  EXPECT_EQ(d.journal.lengthBefore, 64);
-  EXPECT_EQ(d.journal.lengthAfter, 80);
-  ASSERT_EQ(d.journal.records.size(), 2u);
-  EXPECT_EQ(d.journal.records[1].position, 40);
-  EXPECT_EQ(d.journal.records[1].original, (Bytes{9, 8, 7, 6, 5}));
-  EXPECT_EQ(DecodeJournal(EncodeJournal(Journal{})).state, JournalState::Valid);
+  Journal cut;  // a save that makes the file shorter keeps the cut bytes
+  cut.lengthBefore = 90;
+  cut.lengthAfter = 80;
+  cut.records = {{80, Counting(1, 10), {}}};
+  for (const Journal& j : {TwoRangesAndAnExtension(), cut, Journal{}}) {
+    const DecodedJournal d = DecodeJournal(EncodeJournal(j));
+    ASSERT_EQ(d.state, JournalState::Valid) << d.problem;
+    EXPECT_EQ(d.journal.lengthBefore, j.lengthBefore);
+    EXPECT_EQ(d.journal.lengthAfter, j.lengthAfter);
+    ASSERT_EQ(d.journal.records.size(), j.records.size());
+    for (std::size_t i = 0; i < j.records.size(); ++i) {
+      EXPECT_EQ(d.journal.records[i].position, j.records[i].position);
+      EXPECT_EQ(d.journal.records[i].original, j.records[i].original);
+      EXPECT_EQ(d.journal.records[i].replacement, j.records[i].replacement);
+    }
+  }
 }
 
 // A save stopped while writing its journal leaves a prefix of it; the image
 // was not touched then, and such a journal is no damage.
 TEST(JournalFormat, EveryPrefixIsIncomplete) {
-  const Bytes encoded = EncodeJournal(TwoRecords());
+  const Bytes encoded = EncodeJournal(TwoRangesAndAnExtension());
   for (std::size_t n = 0; n < encoded.size(); ++n)
     EXPECT_EQ(DecodeJournal(std::span(encoded).first(n)).state, JournalState::Incomplete) << n << " bytes";
 }
 
 // Whatever byte is spoiled, the journal is not taken for a valid one.
 TEST(JournalFormat, AnySpoiledByteIsCaught) {
-  const Bytes encoded = EncodeJournal(TwoRecords());
+  const Bytes encoded = EncodeJournal(TwoRangesAndAnExtension());
   for (std::size_t i = 0; i < encoded.size(); ++i) {
     Bytes spoiled = encoded;
     spoiled[i] ^= 0x20;
@@ -71,14 +91,16 @@ TEST(JournalFormat, AnySpoiledByteIsCaught) {
   EXPECT_EQ(DecodeJournal(longer).state, JournalState::Damaged);
 }
 
-TEST(JournalFormat, RecordsOutsideTheOldFileAreDamage) {
+TEST(JournalFormat, RecordsThatDoNotFitTheTwoLengthsAreDamage) {
   struct Case {
     const char* what;
     Journal journal;
   };
   const Case cases[] = {
-      {"past the old end", {64, 80, {{62, {1, 2, 3}}}}},
-      {"after shorter than before", {64, 60, {}}},
+      {"old bytes past the old end", {64, 80, {{62, Counting(0, 3), Counting(0, 3)}}}},
+      {"new bytes past the new end", {64, 60, {{58, Counting(0, 3), Counting(0, 3)}}}},
+      {"old bytes stopping short of the range inside the file", {64, 80, {{10, Counting(0, 2), Counting(0, 3)}}}},
+      {"new bytes stopping short of the range inside the file", {64, 64, {{10, Counting(0, 3), Counting(0, 2)}}}},
   };
   for (const Case& c : cases) {
     const DecodedJournal d = DecodeJournal(EncodeJournal(c.journal));
@@ -87,30 +109,57 @@ TEST(JournalFormat, RecordsOutsideTheOldFileAreDamage) {
   }
 }
 
+// Earlier versions kept only the old bytes: such a journal cannot be
+// checked against the file, and is not taken for one that can.
+TEST(JournalFormat, AJournalOfAnEarlierVersionIsNotUsed) {
+  Bytes earlier = EncodeJournal(TwoRangesAndAnExtension());
+  earlier[7] = '1';
+  const DecodedJournal d = DecodeJournal(earlier);
+  EXPECT_EQ(d.state, JournalState::Damaged);
+  EXPECT_NE(d.problem.find("earlier version"), std::string::npos) << d.problem;
+}
+
 // An image file with a journal beside it, as a save that stopped leaves it.
 class LeftJournal : public ::testing::Test {
  protected:
-  LeftJournal() : synthetic(80) {
-    for (std::size_t i = 0; i < 80; ++i) synthetic.bytes()[i] = static_cast<std::uint8_t>(0xA0 + i);
+  LeftJournal() : synthetic(64) {
+    synthetic.bytes() = Counting(0xA0, 64);
     path = synthetic.WriteToTempFile();
     journal = JournalPathOf(path);
-    old = Bytes(synthetic.bytes().begin(), synthetic.bytes().begin() + 64);
+    old = synthetic.bytes();
   }
   ~LeftJournal() override { fs::remove(journal); }
 
-  // The file part written by a save that extended it from 64 to 80 bytes.
-  void LeaveJournal() {
-    Journal j = TwoRecords();
-    j.records = {{4, Slice(4, 3)}, {40, Slice(40, 5)}};
-    Bytes torn = synthetic.bytes();
-    torn[4] = 0;
-    torn[41] = 0;
+  // The file as the save leaves it when it has written `written` of its
+  // bytes, in order, and the journal beside it.
+  Bytes LeaveTornSave(std::size_t written = 5) {
+    const Journal j = TwoRangesAndAnExtension();
+    Bytes torn = old;
+    for (const JournalRecord& r : j.records)
+      for (std::size_t i = 0; i < r.replacement.size() && written > 0; ++i, --written) {
+        const auto at = static_cast<std::size_t>(r.position) + i;
+        if (at >= torn.size()) torn.resize(at + 1);
+        torn[at] = r.replacement[i];
+      }
     WriteFile(path, torn);
     WriteFile(journal, EncodeJournal(j));
+    return torn;
   }
-  Bytes Slice(std::size_t at, std::size_t n) const {
-    return Bytes(synthetic.bytes().begin() + static_cast<std::ptrdiff_t>(at),
-                 synthetic.bytes().begin() + static_cast<std::ptrdiff_t>(at + n));
+  // The file as the whole save leaves it.
+  Bytes Saved() const {
+    Bytes saved = old;
+    saved.resize(80);
+    for (const JournalRecord& r : TwoRangesAndAnExtension().records)
+      std::copy(r.replacement.begin(), r.replacement.end(), saved.begin() + r.position);
+    return saved;
+  }
+  JournalRestoreResult Restore(FileOperations& ops = SystemFileOperations()) { return Restore(ops, path); }
+  static JournalRestoreResult Restore(FileOperations& ops, const std::string& image) {
+    const int fd = ::open(image.c_str(), O_RDWR | O_CLOEXEC);
+    EXPECT_GE(fd, 0);
+    const JournalRestoreResult r = RestoreFromJournal(ops, fd, image);
+    ::close(fd);
+    return r;
   }
 
   SyntheticImage synthetic;
@@ -119,18 +168,33 @@ class LeftJournal : public ::testing::Test {
 };
 
 TEST_F(LeftJournal, RestoringPutsTheOldBytesBackCutsTheFileAndRemovesTheJournal) {
-  LeaveJournal();
-  const JournalRestoreResult r = RestoreFromJournal(SystemFileOperations(), path);
+  LeaveTornSave();
+  const JournalRestoreResult r = Restore();
   EXPECT_EQ(r.outcome, JournalRestore::Restored) << r.reason;
   EXPECT_EQ(ReadWholeFile(path), old);
   EXPECT_FALSE(fs::exists(journal));
-  EXPECT_EQ(RestoreFromJournal(SystemFileOperations(), path).outcome, JournalRestore::NoJournal);
+  EXPECT_EQ(Restore().outcome, JournalRestore::NoJournal);
+}
+
+// However far the save got, byte by byte, the file passes the journal's test
+// and comes back whole.
+TEST_F(LeftJournal, ASaveStoppedAfterAnyOfItsBytesIsPutBack) {
+  const std::size_t all = 3 + 5 + 16;
+  for (std::size_t written = 0; written <= all; ++written) {
+    const Bytes torn = LeaveTornSave(written);
+    if (written == all) {
+      ASSERT_EQ(torn, Saved());
+    }
+    const JournalRestoreResult r = Restore();
+    EXPECT_EQ(r.outcome, JournalRestore::Restored) << written << " bytes written: " << r.reason;
+    EXPECT_EQ(ReadWholeFile(path), old) << written << " bytes written";
+  }
 }
 
 TEST_F(LeftJournal, TheJournalIsRemovedOnlyAfterTheFileIsSynced) {
-  LeaveJournal();
+  LeaveTornSave();
   FaultyFileOperations ops;
-  ASSERT_EQ(RestoreFromJournal(ops, path).outcome, JournalRestore::Restored);
+  ASSERT_EQ(Restore(ops).outcome, JournalRestore::Restored);
   std::size_t syncedAt = 0, removedAt = 0;
   for (std::size_t i = 0; i < ops.log.size(); ++i) {
     if (ops.log[i].call == FaultyFileOperations::Call::FSync && ops.log[i].path == path) syncedAt = i;
@@ -142,57 +206,93 @@ TEST_F(LeftJournal, TheJournalIsRemovedOnlyAfterTheFileIsSynced) {
 }
 
 TEST_F(LeftJournal, AFailedRestoreKeepsTheJournalAndCanBeRepeated) {
-  LeaveJournal();
-  for (const auto call : {FaultyFileOperations::Call::PWrite, FaultyFileOperations::Call::FTruncate,
-                          FaultyFileOperations::Call::FSync, FaultyFileOperations::Call::Unlink}) {
+  LeaveTornSave(3 + 5 + 4);  // into the part that made the file longer
+  for (const auto call : {FaultyFileOperations::Call::PRead, FaultyFileOperations::Call::PWrite,
+                          FaultyFileOperations::Call::FTruncate, FaultyFileOperations::Call::FSync,
+                          FaultyFileOperations::Call::Unlink}) {
     FaultyFileOperations ops;
     ops.FailNth(call, 1, EIO);
-    const JournalRestoreResult r = RestoreFromJournal(ops, path);
+    const JournalRestoreResult r = Restore(ops);
     EXPECT_EQ(r.outcome, JournalRestore::Failed);
     EXPECT_NE(r.reason.find("Input/output error"), std::string::npos) << r.reason;
     EXPECT_TRUE(fs::exists(journal));
   }
-  EXPECT_EQ(RestoreFromJournal(SystemFileOperations(), path).outcome, JournalRestore::Restored);
+  EXPECT_EQ(Restore().outcome, JournalRestore::Restored);
   EXPECT_EQ(ReadWholeFile(path), old);
 }
 
 TEST_F(LeftJournal, ADamagedJournalIsLeftAloneAndTheFileUntouched) {
-  LeaveJournal();
+  const Bytes torn = LeaveTornSave();
   Bytes bad = ReadWholeFile(journal);
   bad[bad.size() - 1] ^= 1;
   WriteFile(journal, bad);
-  const Bytes torn = ReadWholeFile(path);
-  const JournalRestoreResult r = RestoreFromJournal(SystemFileOperations(), path);
+  const JournalRestoreResult r = Restore();
   EXPECT_EQ(r.outcome, JournalRestore::Damaged);
   EXPECT_EQ(r.reason, "its checksum does not match");
   EXPECT_EQ(ReadWholeFile(path), torn);
   EXPECT_EQ(ReadWholeFile(journal), bad);
 }
 
-// A journal whose save would have left the file between 64 and 80 bytes
-// does not belong to a file of another length.
-TEST_F(LeftJournal, AJournalOfAnotherFileLengthIsNotApplied) {
-  LeaveJournal();
-  Bytes longer = ReadWholeFile(path);
-  longer.resize(100, 0x55);
-  WriteFile(path, longer);
-  EXPECT_EQ(RestoreFromJournal(SystemFileOperations(), path).outcome, JournalRestore::Damaged);
-  EXPECT_EQ(ReadWholeFile(path), longer);
-  EXPECT_TRUE(fs::exists(journal));
+// The journal records what the file held and what the save wrote in every
+// byte of its ranges; a file holding anything else there is not the one the
+// save was cut short in, and neither it nor the journal is touched.
+TEST_F(LeftJournal, AJournalIsNotPutBackIntoAFileItDoesNotBelongTo) {
+  struct Case {
+    const char* what;
+    std::function<Bytes(Bytes torn)> change;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"another length", [](Bytes torn) { torn.resize(100, 0x55); return torn; }, "100 bytes long"},
+      {"another file of the same length (a backup put back)",
+       [](Bytes torn) {
+         for (auto& b : torn) b ^= 0x5A;
+         return torn;
+       },
+       "the byte at 0x4 holds"},
+      {"edited by another program at the journal's place",
+       [](Bytes torn) {
+         torn[42] = 0x99;
+         return torn;
+       },
+       "the byte at 0x2A holds 0x99, neither the 0xCA it held before that save nor the 0x22 the save wrote"},
+  };
+  for (const Case& c : cases) {
+    const Bytes now = c.change(LeaveTornSave());
+    WriteFile(path, now);
+    const Bytes kept = ReadWholeFile(journal);
+    const JournalRestoreResult r = Restore();
+    EXPECT_EQ(r.outcome, JournalRestore::DoesNotBelong) << c.what;
+    EXPECT_NE(r.reason.find(c.said), std::string::npos) << c.what << ": " << r.reason;
+    EXPECT_EQ(ReadWholeFile(path), now) << c.what;
+    EXPECT_EQ(ReadWholeFile(journal), kept) << c.what;
+  }
+}
+
+// An image and its journal copied elsewhere together are still one torn
+// save, put back there.
+TEST_F(LeftJournal, AnImageMovedWithItsJournalIsStillPutBack) {
+  LeaveTornSave();
+  const fs::path dir = MakeTempDirectory();
+  const std::string moved = (dir / "moved.smc").string();
+  fs::copy_file(path, moved);
+  fs::copy_file(journal, JournalPathOf(moved));
+  EXPECT_EQ(Restore(SystemFileOperations(), moved).outcome, JournalRestore::Restored);
+  EXPECT_EQ(ReadWholeFile(moved), old);
+  fs::remove_all(dir);
 }
 
 TEST_F(LeftJournal, AnUnfinishedJournalIsRemovedAndTheFileUntouched) {
-  const Bytes encoded = EncodeJournal(TwoRecords());
+  const Bytes encoded = EncodeJournal(TwoRangesAndAnExtension());
   WriteFile(journal, Bytes(encoded.begin(), encoded.begin() + 20));
-  EXPECT_EQ(RestoreFromJournal(SystemFileOperations(), path).outcome, JournalRestore::Discarded);
+  EXPECT_EQ(Restore().outcome, JournalRestore::Discarded);
   EXPECT_EQ(ReadWholeFile(path), synthetic.bytes());
   EXPECT_FALSE(fs::exists(journal));
 }
 
 // Open's side of it: the user is asked before anything is put back.
 TEST_F(LeftJournal, OpenAsksFirstAndCancelLeavesEverything) {
-  LeaveJournal();
-  const Bytes torn = ReadWholeFile(path);
+  const Bytes torn = LeaveTornSave();
   RecordingMessageBoxes boxes;
   boxes.AnswerNext(MessageAnswer::Cancel);
   EXPECT_EQ(CheckLeftJournal(SystemFileOperations(), path, boxes), JournalCheck::DontOpen);
@@ -207,22 +307,83 @@ TEST_F(LeftJournal, OpenAsksFirstAndCancelLeavesEverything) {
   EXPECT_EQ(ReadWholeFile(path), old);
 }
 
-TEST_F(LeftJournal, OpenRefusesAFileWhoseJournalIsDamagedAndSaysSo) {
-  WriteFile(journal, Bytes(40, 0x33));
-  const Bytes before = ReadWholeFile(path);
+// A journal that cannot be put back is said to be so at once: there is
+// nothing to decide, so nothing is asked, and nothing is changed.
+TEST_F(LeftJournal, OpenReportsAJournalThatCannotBePutBackWithoutAskingFirst) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"not a journal", [&] { WriteFile(journal, Bytes(40, 0x33)); },
+       "cannot be used: it is not a journal of this editor"},
+      {"spoiled",
+       [&] {
+         LeaveTornSave();
+         Bytes bad = ReadWholeFile(journal);
+         bad[20] ^= 1;
+         WriteFile(journal, bad);
+       },
+       "cannot be used: its checksum does not match"},
+      {"of another file",
+       [&] {
+         Bytes other = LeaveTornSave();
+         other[5] = 0x77;
+         WriteFile(path, other);
+       },
+       "It does not belong to the file as it is now: the byte at 0x5 holds 0x77"},
+  };
+  for (const Case& c : cases) {
+    c.arrange();
+    const Bytes file = ReadWholeFile(path), left = ReadWholeFile(journal);
+    RecordingMessageBoxes boxes;
+    EXPECT_EQ(CheckLeftJournal(SystemFileOperations(), path, boxes), JournalCheck::DontOpen) << c.what;
+    ASSERT_EQ(boxes.shown.size(), 1u) << c.what;
+    EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::Ok) << c.what;
+    EXPECT_NE(boxes.shown[0].prompt.find(c.said), std::string::npos) << c.what << ": " << boxes.shown[0].prompt;
+    EXPECT_NE(boxes.shown[0].prompt.find("not opened"), std::string::npos) << c.what;
+    EXPECT_EQ(ReadWholeFile(path), file) << c.what;
+    EXPECT_EQ(ReadWholeFile(journal), left) << c.what;
+  }
+}
+
+TEST_F(LeftJournal, OpenRemovesAnUnfinishedJournalAndSaysSo) {
+  const Bytes encoded = EncodeJournal(TwoRangesAndAnExtension());
+  WriteFile(journal, Bytes(encoded.begin(), encoded.begin() + 20));
   RecordingMessageBoxes boxes;
-  EXPECT_EQ(CheckLeftJournal(SystemFileOperations(), path, boxes), JournalCheck::DontOpen);
-  ASSERT_EQ(boxes.shown.size(), 2u);
-  EXPECT_NE(boxes.shown[1].prompt.find("cannot be used: it is not a journal of this editor"), std::string::npos);
-  EXPECT_NE(boxes.shown[1].prompt.find("not opened"), std::string::npos);
-  EXPECT_EQ(ReadWholeFile(path), before);
-  EXPECT_TRUE(fs::exists(journal));
+  EXPECT_EQ(CheckLeftJournal(SystemFileOperations(), path, boxes), JournalCheck::Open);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::Ok);
+  EXPECT_NE(boxes.shown[0].prompt.find("stopped before it changed the file"), std::string::npos);
+  EXPECT_FALSE(fs::exists(journal));
+  EXPECT_EQ(ReadWholeFile(path), old);
 }
 
 TEST_F(LeftJournal, OpenWithoutAJournalAsksNothing) {
   RecordingMessageBoxes boxes;
   EXPECT_EQ(CheckLeftJournal(SystemFileOperations(), path, boxes), JournalCheck::Open);
   EXPECT_TRUE(boxes.shown.empty());
+}
+
+// While another copy of the editor has the image open, its journal is that
+// copy's save in progress: it is not put back.
+TEST_F(LeftJournal, AJournalIsNotPutBackWhileAnotherCopyOfTheEditorHasTheImage) {
+  const Bytes torn = LeaveTornSave();
+  std::string error;
+  std::optional<LockedImage> other = OpenLockedImage(SystemFileOperations(), path, -1, &error);
+  ASSERT_TRUE(other) << error;
+  RecordingMessageBoxes boxes;
+  EXPECT_EQ(CheckLeftJournal(SystemFileOperations(), path, boxes), JournalCheck::DontOpen);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::Ok);
+  EXPECT_EQ(boxes.shown[0].prompt, LockedByAnotherEditorMessage(path));
+  EXPECT_EQ(ReadWholeFile(path), torn);
+  EXPECT_TRUE(fs::exists(journal));
+  other.reset();
+  boxes.Clear();
+  EXPECT_EQ(CheckLeftJournal(SystemFileOperations(), path, boxes), JournalCheck::Open);
+  EXPECT_EQ(ReadWholeFile(path), old);
 }
 
 }  // namespace

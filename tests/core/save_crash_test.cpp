@@ -28,6 +28,7 @@ class MapSaveCrash : public ::testing::Test {
           MapPropertiesRecord record = f.record;
           return SaveMap(image, boxes, f.Inputs(), record).Saved();
         }) {
+    f.image.Close();  // the saves below open the file as an editor of their own
     points.Measure();
   }
   MapSaveFixture f;
@@ -54,6 +55,7 @@ class ExpandCrash : public ::testing::Test {
 };
 
 TEST_F(ExpandCrash, AKillOrAFailureAtAnyCallLeavesTheOldOrTheNewFile) {
+  disk.image.Close();  // the saves below open the file as an editor of their own
   SaveCrashPoints points(disk.path, disk.before, [](ImageFile& image, MessageBoxes& boxes) {
     return ExpandRom(image, boxes) == CommandOutcome::Done;
   });

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,10 +15,11 @@ namespace ombrivale::testing {
 // The system's file calls, logged, with faults on request: a chosen call
 // fails with a chosen errno, or the process ends (_exit) at a chosen call,
 // as if it had been killed there; a write it ends at writes only the first
-// half of its bytes.
+// half of its bytes. Something else can also be run just before a chosen
+// call (another program's change, or a wait for one).
 class FaultyFileOperations final : public FileOperations {
  public:
-  enum class Call { Open, Close, PRead, PWrite, FSync, FTruncate, FStat, Stat, Rename, Unlink };
+  enum class Call { Open, Close, PRead, PWrite, FSync, FTruncate, FStat, Stat, Rename, Unlink, FChmod, Duplicate, Lock };
   struct Logged {
     Call call;
     std::string path;
@@ -33,6 +35,15 @@ class FaultyFileOperations final : public FileOperations {
     failAt_ = n;
     failError_ = error;
     seenOfKind_ = 0;
+  }
+  // `before` runs just before the `n`th call (1-based, from now) of kind
+  // `call` on `path`.
+  void BeforeNth(Call call, const std::string& path, int n, std::function<void()> before) {
+    beforeCall_ = call;
+    beforePath_ = path;
+    beforeAt_ = n;
+    beforeSeen_ = 0;
+    before_ = std::move(before);
   }
   // Every Open of `path` fails with `error`.
   void FailOpensOf(const std::string& path, int error) { failOpens_[path] = error; }
@@ -97,16 +108,35 @@ class FaultyFileOperations final : public FileOperations {
     return Faulted(Call::Rename, from, 0) ? -1 : system_.Rename(from, to);
   }
   int Unlink(const std::string& path) override { return Faulted(Call::Unlink, path, 0) ? -1 : system_.Unlink(path); }
+  int FChmod(int fd, mode_t mode) override {
+    return Faulted(Call::FChmod, PathOf(fd), 0) ? -1 : system_.FChmod(fd, mode);
+  }
+  int Duplicate(int fd) override {
+    if (Faulted(Call::Duplicate, PathOf(fd), 0)) return -1;
+    const int copy = system_.Duplicate(fd);
+    if (copy >= 0) paths_[copy] = PathOf(fd);
+    return copy;
+  }
+  int LockForWriting(int fd) override {
+    return Faulted(Call::Lock, PathOf(fd), 0) ? -1 : system_.LockForWriting(fd);
+  }
 
   std::vector<Logged> log;
 
  private:
+  // The path a descriptor was opened with; for one opened by other calls,
+  // the file's path as the system names it.
   std::string PathOf(int fd) const {
     const auto it = paths_.find(fd);
-    return it == paths_.end() ? std::string() : it->second;
+    if (it != paths_.end()) return it->second;
+    char target[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(link.c_str(), target, sizeof target);
+    return n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
   }
   // Logs the call; ends the process or fails the call when it is the chosen one.
   bool Faulted(Call call, const std::string& path, std::size_t bytes) {
+    if (before_ && call == beforeCall_ && path == beforePath_ && ++beforeSeen_ == beforeAt_) before_();
     log.push_back({call, path, bytes});
     if (endAt_ > 0 && ++seen_ == endAt_) _exit(kEndedStatus);
     if (failAt_ > 0 && call == failCall_ && ++seenOfKind_ == failAt_) {
@@ -122,6 +152,10 @@ class FaultyFileOperations final : public FileOperations {
   Call failCall_ = Call::Open;
   int failAt_ = 0, failError_ = 0, seenOfKind_ = 0;
   int endAt_ = 0, seen_ = 0;
+  Call beforeCall_ = Call::Open;
+  std::string beforePath_;
+  int beforeAt_ = 0, beforeSeen_ = 0;
+  std::function<void()> before_;
 };
 
 }  // namespace ombrivale::testing

@@ -30,17 +30,21 @@ void Form1::Open_Click() {
   const std::string path = CommonDialog1.FileName();
 
   // The image open so far stays open, untouched, unless the new one opens.
-  // A save that did not finish is put back first; then a file too short to
-  // hold the map tables is refused before it is opened.
-  if (CheckLeftJournal(s.Image.FileOps(), path, boxes_) == JournalCheck::DontOpen) return;
+  // A file too short to hold the map tables is refused before it is opened;
+  // then the file is locked against other copies of the editor, and a save
+  // of it that did not finish is put back, before it is read.
   std::string error;
   const std::optional<std::string> refusal = ImageFileRefusal(path);
-  if (refusal || !s.Image.Open(path, &error)) {
-    std::string prompt = refusal ? *refusal : error;
+  std::optional<LockedImage> file;
+  if (!refusal) file = s.Image.OpenLocked(path, &error);
+  const auto refuse = [&](const std::string& why) {
+    std::string prompt = why;
     if (s.FileOpen) prompt += "\n\nThe image " + s.FilePath + " is still the open image.";
     boxes_.Inform(prompt, std::nullopt);
-    return;
-  }
+  };
+  if (!file) return refuse(refusal ? *refusal : error);
+  if (CheckLeftJournal(s.Image.FileOps(), *file, boxes_) == JournalCheck::DontOpen) return;
+  if (!s.Image.Open(std::move(*file), &error)) return refuse(error);
 
   s.FilePath = path;
   Label20->setText(QString::fromStdString(path));

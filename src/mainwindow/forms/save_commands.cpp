@@ -92,12 +92,21 @@ std::optional<SaveAsTarget> OpenCopyForSaveAs(Form1& form) {
   const std::string stillOpen = " " + target.original + " is still the open image; nothing was saved.";
   const std::optional<std::string> title = std::string(Title(MapSaveKind::SaveAs));
 
+  std::error_code ec;
+  const bool inPlace = fs::equivalent(target.original, target.path, ec);
+  // A copy needs a folder it can be made in; that is known before anything
+  // is written.
+  if (!inPlace) {
+    if (const std::optional<std::string> why = FolderWriteRefusal(target.path)) {
+      boxes.Inform("Save As cannot copy the image to " + target.path + ": " + *why + "." + stillOpen, title);
+      return std::nullopt;
+    }
+  }
   if (FlushCommandWrites(s.Image, boxes) != CommandOutcome::Done) {
     boxes.Inform("Save As made no copy." + stillOpen, title);
     return std::nullopt;
   }
-  std::error_code ec;
-  if (fs::equivalent(target.original, target.path, ec)) return target;
+  if (inPlace) return target;
   // A file of the chosen name that could not be written in place is not
   // replaced either, even after the dialog's question was answered yes.
   if (const std::optional<std::string> why = ReplaceRefusal(target.path)) {

@@ -26,6 +26,7 @@ TEST(ScriptSaveCrash, AKillOrAFailureAtAnyCallLeavesTheOldOrTheNewScript) {
   grid.SetTextMatrix(2, 1, " 9");
   grid.SetTextMatrix(5, 1, " 2F");
 
+  disk.image.Close();  // the saves below open the file as an editor of their own
   SaveCrashPoints points(disk.path, disk.before, [&](ImageFile& image, MessageBoxes& boxes) {
     EventScriptFields script = fields;
     ScriptArray assembled{};

@@ -66,8 +66,10 @@ class Form1SaveAsRefusal : public Form1Test {
            " is still the open image; nothing was saved.\nthe image stays open";
   }
 
-  std::string CopyFailed(const std::string& target, const std::string& why) const {
-    return "Save As could not copy " + image.path() + " to " + target + ": " + why + ". " + image.path() +
+  // A folder no copy can be made in is known before anything is written.
+  std::string FolderRefused(const std::string& target) const {
+    return "Save As cannot copy the image to " + target + ": the folder " + fs::path(target).parent_path().string() +
+           " cannot be written to: Permission denied. " + image.path() +
            " is still the open image; nothing was saved.\nthe image stays open";
   }
 
@@ -110,7 +112,8 @@ TEST_F(Form1SaveAsRefusal, ATargetTheUserMayNotWriteIsLeftAsItWas) {
       {"someone else's file", true, false, fs::perms(0644), true, "Permission denied"},
       {"the user's read-only file", true, true, fs::perms(0444), true, "the file is read-only"},
       // No file of that name: the copy cannot be made beside it.
-      {"a folder the user may not write", false, false, fs::perms(0644), false, "Permission denied"},
+      {"a folder the user may not write", false, false, fs::perms(0644), false, nullptr},
+      {"the user's own file in a folder the user may not write", true, true, fs::perms(0644), false, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,7 +131,7 @@ TEST_F(Form1SaveAsRefusal, ATargetTheUserMayNotWriteIsLeftAsItWas) {
     const std::vector<std::string> filesBefore = FilesIn(folder);
 
     boxes.Clear();
-    const std::string expected = c.fileExists ? Refused(target, c.why) : CopyFailed(target, c.why);
+    const std::string expected = c.why ? Refused(target, c.why) : FolderRefused(target);
     EXPECT_EQ(RunWithoutRoot([&] { return SaveAsAndTell(target); }), expected);
 
     EXPECT_EQ(FilesIn(folder), filesBefore);

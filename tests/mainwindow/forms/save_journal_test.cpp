@@ -164,7 +164,8 @@ TEST_F(SaveJournal, CancelAtAnUnfinishedSaveOpensNothing) {
   SyntheticImage other(0x300200);
   OpenThroughMenu(other);
   const std::string path = image.WriteToTempFile();
-  const Bytes journal = EncodeJournal({0x300200, 0x300200, {{0x10, {0xEE}}}});
+  // A save of one byte, cut short before it wrote it.
+  const Bytes journal = EncodeJournal({0x300200, 0x300200, {{0x10, {image.bytes()[0x10]}, {0xEE}}}});
   std::ofstream(Journal(), std::ios::binary)
       .write(reinterpret_cast<const char*>(journal.data()), static_cast<std::streamsize>(journal.size()));
   boxes.Clear();
@@ -177,13 +178,14 @@ TEST_F(SaveJournal, CancelAtAnUnfinishedSaveOpensNothing) {
   EXPECT_EQ(OnDisk(), image.bytes());
   EXPECT_TRUE(fs::exists(Journal()));
 
-  // A damaged journal is said, and the file not opened.
+  // A damaged journal is said at once, and the file not opened.
   std::ofstream(Journal(), std::ios::binary | std::ios::app).put(1);
   boxes.Clear();
   dialogs.ChooseNext(path);
   form->Open->trigger();
-  ASSERT_EQ(boxes.shown.size(), 2u);
-  EXPECT_NE(boxes.shown[1].prompt.find("cannot be used"), std::string::npos) << boxes.shown[1].prompt;
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::Ok);
+  EXPECT_NE(boxes.shown[0].prompt.find("cannot be used"), std::string::npos) << boxes.shown[0].prompt;
   EXPECT_EQ(state().Image.Path(), other.path());
   EXPECT_EQ(OnDisk(), image.bytes());
 }

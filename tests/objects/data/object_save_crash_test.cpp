@@ -28,6 +28,7 @@ TEST(ObjectSaveCrash, AKillOrAFailureAtAnyCallLeavesTheOldOrTheNewRecord) {
   ImageOnDisk disk;
   disk.WriteAndOpen(synthetic);
 
+  disk.image.Close();  // the saves below open the file as an editor of their own
   SaveCrashPoints points(disk.path, disk.before, [&](ImageFile& image, MessageBoxes& boxes) {
     ObjectInfoEntries entries = EntriesOf(DecodeObjectFields(ObjectKind::Npc, loaded));
     entries.Text5 = "2A";  // X
