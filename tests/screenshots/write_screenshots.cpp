@@ -1,7 +1,7 @@
 // Writes the README's pictures of the editor's windows: a synthetic map built
-// and shown with its objects, the tile chooser with its layer palette, the
-// "Object Info" window on each tab and the event script window. Everything
-// shown comes from a small image that the tests' builders make.
+// and shown with its objects, a world map, the tile chooser with its layer
+// palette, the "Object Info" window on each tab and the event script window.
+// Everything shown comes from a small image that the tests' builders make.
 //
 // Run it on a display with a window manager, so that the pictures show the
 // windows' frames as a user sees them (`make screenshots` does so on a
@@ -31,6 +31,7 @@
 #include "mainwindow/forms/form2.h"
 #include "mainwindow/forms/form8.h"
 #include "mainwindow/forms/tile_chooser.h"
+#include "mainwindow/forms/world_map_image.h"
 #include "objects/data/object_kinds.h"
 #include "objects/forms/form10.h"
 #include "objects/forms/object_hand_over.h"
@@ -89,6 +90,7 @@ bool Save(const QPixmap& picture, const QString& directory, const char* name) {
 int WriteScreenshots(const QString& directory) {
   SyntheticImage image;
   BuildableMap map(image);
+  const TwoWorldMaps worlds(image);
   image.Put(kNpcScriptAt, {0x35, 0x07, 0x3D, 0x0C, 0x05, 0x03, 0x80, 0x81, 0xFF, 0x45, 0xFE});
 
   RecordingMessageBoxes boxes;
@@ -100,16 +102,26 @@ int WriteScreenshots(const QString& directory) {
 
   dialogs.ChooseNext(image.WriteToTempFile());
   form.Open->trigger();
-  form.Combo1->setCurrentIndex(BuildableMap::kMap);
-  form.Command3->click();
   // The object markers and the grid over the map, drawn by Build/Refresh Map.
   for (QCheckBox* box : {form.Check1, form.Check2, form.Check3, form.Check4}) box->setChecked(true);
   form.Option4->setChecked(true);
-  form.Command2->click();
-  // A seven-digit data location, as a map moved into the expansion area shows.
-  form.Text12->setText(QStringLiteral("118B544"));
-
+  const auto buildTheMap = [&form] {
+    form.Combo1->setCurrentIndex(BuildableMap::kMap);
+    form.Command3->click();
+    form.Command2->click();
+    // A seven-digit data location, as a map moved into the expansion area
+    // shows.
+    form.Text12->setText(QStringLiteral("118B544"));
+  };
+  buildTheMap();
   bool ok = Save(Picture(form), directory, "screenshot-main-window.png");
+
+  // The first world map with its entrances and event triggers, the map's
+  // controls and the "NPC's" and "Treasure" boxes disabled; then the map
+  // again for the other windows.
+  form.Verdance->trigger();
+  ok = Save(Picture(form), directory, "screenshot-main-window-world-map.png") && ok;
+  buildTheMap();
 
   form.Command1->click();
   TileChooserWindows& chooser = TileChooserWindowsOf(form);

@@ -225,6 +225,7 @@ void Form1::BuildControls() {
   for (int i = 0; i < 4; ++i) {
     overlayBoxes[i]->setAutoFillBackground(true);
     SetBackColour(overlayBoxes[i], kButtonFaceColour);
+    SetReadableCaption(overlayBoxes[i]);
     countLabels[i]->setMinimumWidth(24);
     overlays->addWidget(overlayBoxes[i], i, 0);
     overlays->addWidget(countLabels[i], i, 1);

@@ -7,9 +7,11 @@
 namespace ombrivale {
 
 // An overlay box takes the colour of its kind's markers while ticked and the
-// button face colour while clear. Nothing is drawn until the next redraw.
+// button face colour while clear, its caption the text colour that reads on
+// it. Nothing is drawn until the next redraw.
 void Form1::SetOverlayBoxColour(QCheckBox* box, ToolkitColour tickedColour) {
   SetBackColour(box, Value(box) == 1 ? tickedColour : kButtonFaceColour);
+  SetReadableCaption(box);
 }
 
 void Form1::Check1_Click() { SetOverlayBoxColour(Check1, kNpcMarkerColour); }

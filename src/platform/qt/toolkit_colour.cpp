@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPalette>
 
+#include "platform/canvas/caption_colours.h"
+
 namespace ombrivale {
 
 QColor ToolkitColourToQColor(std::uint32_t colour) {
@@ -23,5 +25,19 @@ void SetBackColour(QWidget* widget, std::uint32_t colour) {
 }
 
 QColor BackColour(const QWidget* widget) { return widget->palette().color(widget->backgroundRole()); }
+
+void SetReadableCaption(QWidget* widget) {
+  const CaptionColours colours = CaptionColoursOn(BackColour(widget).rgb() & 0x00FFFFFFu);
+  QPalette palette = widget->palette();
+  // A check box or option button draws its caption in its foreground role,
+  // the window text colour. Its tick is drawn in the text colour on the
+  // base colour, which stay as they are, or a white caption would bring a
+  // white tick on a white square.
+  const QPalette::ColorRole caption = widget->foregroundRole();
+  palette.setColor(QPalette::Active, caption, QColor::fromRgb(colours.enabled));
+  palette.setColor(QPalette::Inactive, caption, QColor::fromRgb(colours.enabled));
+  palette.setColor(QPalette::Disabled, caption, QColor::fromRgb(colours.disabled));
+  widget->setPalette(palette);
+}
 
 }  // namespace ombrivale

@@ -25,4 +25,11 @@ void SetBackColour(QWidget* widget, std::uint32_t colour);
 // The colour a control's background is filled with.
 QColor BackColour(const QWidget* widget);
 
+// Gives a control's caption the text colour that reads on its background as
+// it stands (CaptionColoursOn): black or white while the control is
+// enabled, whether its window is active or not, and a dimmer shade of it
+// while disabled. The background and everything else the control draws keep
+// their colours. Called again after each change of the background.
+void SetReadableCaption(QWidget* widget);
+
 }  // namespace ombrivale
