@@ -173,6 +173,34 @@ TEST_F(Flush, TheNextFlushMendsAFailedOneFirst) {
   EXPECT_FALSE(fs::exists(JournalPathOf(path)));
 }
 
+// The journal a failed flush left is put back by the next one only while
+// the file still holds, in its ranges, the bytes from before or from that
+// flush: not over another program's change to them.
+TEST_F(Flush, ItsOwnLeftJournalIsNotPutBackOverAnotherProgramsChange) {
+  image.WriteByte(0x20, 0xAA);
+  ops.FailNth(Call::FSync, 3, EIO);  // journal, folder, then the image
+  ASSERT_EQ(image.Flush(FlushJournal::Write, nullptr), FlushResult::Failed);
+  ASSERT_TRUE(image.LeftJournal());
+  ChangeBehindTheEditor(0x20, 0x55);
+  const Bytes theirs = OnDisk();
+  const Bytes journal = ReadWholeFile(JournalPathOf(path));
+
+  image.WriteByte(0x30, 0xDD);
+  RecordingMessageBoxes boxes;  // OK to writing over the changed file
+  EXPECT_EQ(FlushCommandWrites(image, boxes), CommandOutcome::WriteFailed);
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_NE(boxes.shown[1].prompt.find("does not belong to the file as it is now"), std::string::npos)
+      << boxes.shown[1].prompt;
+  EXPECT_EQ(OnDisk(), theirs);
+  EXPECT_EQ(ReadWholeFile(JournalPathOf(path)), journal);
+
+  std::string error;  // nor by a flush that asks nothing
+  image.WriteByte(0x30, 0xDD);
+  EXPECT_EQ(image.Flush(FlushJournal::Write, &error), FlushResult::Failed);
+  EXPECT_NE(error.find("does not belong"), std::string::npos) << error;
+  EXPECT_EQ(OnDisk(), theirs);
+}
+
 // Without a journal a failed flush leaves nothing to put back: its ranges are
 // written again, with the bytes the file held, by the next one; a file it
 // made longer is cut back.

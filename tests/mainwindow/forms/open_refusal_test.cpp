@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/image_file_checks.h"
+#include "core/image_lock.h"
 #include "core/patch_flags.h"
 #include "mainwindow/forms/buildable_map.h"
 #include "mainwindow/forms/form1_fixture.h"
@@ -186,6 +187,47 @@ TEST_F(Form1OpenRefusal, AnImageTheUserMayNotWriteIsRefusedWithThePermissionReas
                       StillOpen() + "|unchanged");
   EXPECT_EQ(ReadWholeFile(path), theirs.bytes());
   EXPECT_EQ(ReadWholeFile(first.path()), firstOnDisk);
+}
+
+// Another copy of the editor has the image open (and may be saving it):
+// this one opens nothing, and changes neither file.
+TEST_F(Form1OpenRefusal, AnImageAnotherCopyOfTheEditorHasOpenIsRefused) {
+  SyntheticImage theirs;
+  const std::string path = theirs.WriteToTempFile();
+  std::string error;
+  std::optional<LockedImage> other = OpenLockedImage(SystemFileOperations(), path, -1, &error);
+  ASSERT_TRUE(other) << error;
+  const Shown before = Now();
+  dialogs.ChooseNext(path);
+  form->Open->trigger();
+  EXPECT_EQ(boxes.Prompts(), std::vector<std::string>{LockedByAnotherEditorMessage(path) + StillOpen()});
+  EXPECT_EQ(Now(), before);
+  EXPECT_EQ(ReadWholeFile(path), theirs.bytes());
+
+  other.reset();  // the other copy closed it
+  boxes.Clear();
+  dialogs.ChooseNext(path);
+  form->Open->trigger();
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].prompt;
+  EXPECT_EQ(state().Image.Path(), path);
+}
+
+// The open image opened again, by its name or through a link, is the same
+// file: it opens, and the editor goes on holding it under its own path.
+TEST_F(Form1OpenRefusal, TheOpenImageOpensAgainByItsNameOrALink) {
+  const std::string link = (dir / "link.smc").string();
+  fs::create_symlink(first.path(), link);
+  for (const std::string& name : {first.path(), link}) {
+    SCOPED_TRACE(name);
+    boxes.Clear();
+    dialogs.ChooseNext(name);
+    form->Open->trigger();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].prompt;
+    EXPECT_EQ(state().FilePath, name);
+    EXPECT_EQ(state().Image.Path(), first.path());
+  }
+  ImageFile second;
+  EXPECT_FALSE(second.Open(first.path()));
 }
 
 TEST_F(Form1OpenRefusal, AFileLongEnoughOpensWhateverItsBytesAndIsNotWritten) {
