@@ -19,9 +19,13 @@ void Check(std::span<const std::uint8_t> bytes) {
   if (decoded.state != JournalState::Valid) return;
   const std::vector<std::uint8_t> again = EncodeJournal(decoded.journal);
   if (!std::equal(again.begin(), again.end(), bytes.begin(), bytes.end())) std::abort();
+  // Old bytes lie inside the file as it was, new ones inside the file as
+  // the save makes it.
   for (const JournalRecord& r : decoded.journal.records)
-    if (r.position + static_cast<std::int64_t>(r.original.size()) > decoded.journal.lengthBefore ||
-        r.position + static_cast<std::int64_t>(r.replacement.size()) > decoded.journal.lengthAfter)
+    if ((!r.original.empty() && r.position + static_cast<std::int64_t>(r.original.size()) >
+                                    decoded.journal.lengthBefore) ||
+        (!r.replacement.empty() &&
+         r.position + static_cast<std::int64_t>(r.replacement.size()) > decoded.journal.lengthAfter))
       std::abort();
 }
 

@@ -209,12 +209,13 @@ DecodedJournal DecodeJournal(std::span<const std::uint8_t> bytes) {
     const std::uint64_t newLength = GetLittleEndian(bytes, at + 12, 4);
     at += kRecordHeaderSize;
     if (body - at < oldLength || body - at - oldLength < newLength) return Damaged("its records run past its end");
-    // The old bytes lie in the file as it was, the new ones in the file as
-    // the save makes it; either stops short of the other only at its end.
+    // The old bytes are the part of the record inside the file as it was,
+    // the new ones the part inside the file as the save makes it.
     const std::uint64_t covered = std::max(oldLength, newLength);
-    if (position > before || oldLength > before - position || position > after || newLength > after - position ||
-        (oldLength < covered && position + oldLength != before) ||
-        (newLength < covered && position + newLength != after))
+    const auto inside = [&](std::uint64_t length) {
+      return position >= length ? 0 : std::min(covered, length - position);
+    };
+    if (position > limit || oldLength != inside(before) || newLength != inside(after))
       return Damaged("a record lies outside the file as it was before or after the save");
     JournalRecord r;
     r.position = static_cast<std::int64_t>(position);

@@ -33,9 +33,9 @@ namespace ombrivale {
 //   records: 8 bytes position, 4 bytes length a of the old bytes, 4 bytes
 //            length b of the new bytes, the a old bytes, the b new bytes
 //   4 bytes  CRC-32 of everything before it
-// A record covers max(a, b) bytes from its position. Its old bytes stop
-// short of that only at the old end of the file, its new bytes only at the
-// new end.
+// A record covers max(a, b) bytes from its position: its old bytes are the
+// part of them inside the file as it was, its new bytes the part inside the
+// file as the save makes it.
 struct JournalRecord {
   std::int64_t position = 0;
   std::vector<std::uint8_t> original;     // what the file held there

@@ -13,6 +13,7 @@
 #include "core/command_outcome.h"
 #include "core/image_file.h"
 #include "core/image_journal.h"
+#include "core/image_opening.h"
 #include "core/map_saving.h"
 #include "map_save_fixture.h"
 #include "support/faulty_file_operations.h"
@@ -155,6 +156,22 @@ TEST_F(Flush, AFailedWriteDropsTheWritesAndLeavesAJournalOfTheOldBytes) {
   EXPECT_EQ(left.journal.records[2].position, 0x10000);  // past the old end: only new bytes
   EXPECT_TRUE(left.journal.records[2].original.empty());
   EXPECT_EQ(left.journal.records[2].replacement, Bytes{0xCC});
+}
+
+// A write past the end of the file, with a gap before it, is journaled as
+// new bytes only; the journal it leaves is put back at the next Open.
+TEST_F(Flush, AJournalOfAWritePastTheEndIsPutBackAtOpen) {
+  image.WriteByte(0x20, 0xAA);
+  image.WriteByte(0x10008, 0xCC);
+  ops.FailNth(Call::FSync, 3, EIO);  // journal, folder, then the image
+  ASSERT_EQ(image.Flush(FlushJournal::Write, nullptr), FlushResult::Failed);
+  ASSERT_EQ(OnDisk().size(), 0x10009u);
+  image.Close();
+  RecordingMessageBoxes boxes;
+  EXPECT_EQ(CheckLeftJournal(SystemFileOperations(), path, boxes), JournalCheck::Open);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::OkCancel) << boxes.shown[0].prompt;
+  EXPECT_EQ(OnDisk(), synthetic.bytes());
 }
 
 // The next flush of the same image first puts the failed one's bytes back,

@@ -56,7 +56,11 @@ TEST(JournalFormat, ARecordedJournalReadsBackAsWritten) {
   cut.lengthBefore = 90;
   cut.lengthAfter = 80;
   cut.records = {{80, Counting(1, 10), {}}};
-  for (const Journal& j : {TwoRangesAndAnExtension(), cut, Journal{}}) {
+  Journal gap;  // a save that writes past the old end, leaving a gap
+  gap.lengthBefore = 64;
+  gap.lengthAfter = 80;
+  gap.records = {{70, {}, Counting(1, 10)}};
+  for (const Journal& j : {TwoRangesAndAnExtension(), cut, gap, Journal{}}) {
     const DecodedJournal d = DecodeJournal(EncodeJournal(j));
     ASSERT_EQ(d.state, JournalState::Valid) << d.problem;
     EXPECT_EQ(d.journal.lengthBefore, j.lengthBefore);
@@ -101,6 +105,8 @@ TEST(JournalFormat, RecordsThatDoNotFitTheTwoLengthsAreDamage) {
       {"new bytes past the new end", {64, 60, {{58, Counting(0, 3), Counting(0, 3)}}}},
       {"old bytes stopping short of the range inside the file", {64, 80, {{10, Counting(0, 2), Counting(0, 3)}}}},
       {"new bytes stopping short of the range inside the file", {64, 64, {{10, Counting(0, 3), Counting(0, 2)}}}},
+      {"old bytes past the old end, after a gap", {64, 80, {{70, Counting(0, 1), Counting(0, 3)}}}},
+      {"new bytes past the new end", {64, 80, {{85, {}, Counting(0, 3)}}}},
   };
   for (const Case& c : cases) {
     const DecodedJournal d = DecodeJournal(EncodeJournal(c.journal));
