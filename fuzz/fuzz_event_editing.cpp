@@ -31,6 +31,7 @@ class FuzzWindow : public EventEditorWindow {
   void ResizeEditor(int, int) override {}
   void SetScriptPositionText(const std::string&) override {}
   void ReloadWindow() override {}
+  bool MayDropUnsavedEdits() override { return true; }
   std::string text;
   bool visible = false;
 };

@@ -31,6 +31,10 @@ class EventEditorWindow {
   // position field) and shows it. The window's editing logic may be gone
   // when this returns.
   virtual void ReloadWindow() = 0;
+  // The grid is about to be dropped: while it holds edits not yet saved,
+  // asks the user whether they may go. True when there are none or the user
+  // agrees; nothing more is asked for them after that.
+  virtual bool MayDropUnsavedEdits() = 0;
 };
 
 // Lays the editor exactly over the grid's current cell.

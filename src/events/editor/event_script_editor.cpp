@@ -142,6 +142,8 @@ void EventScriptEditor::Text2_KeyPress(int keyAscii) {
   } else {
     ValueStep();
   }
+  // Every entry that gets past the opcode writes into the grid.
+  f_.UnsavedEdits = true;
   ParameterStep();
   DialogueStep();
   OperandStep();
@@ -256,6 +258,7 @@ void EventScriptEditor::Command2_Click() {
   // there goes before it.
   if (index == grid_.Rows()) index = LastReturnRow(grid_).value_or(index);
   if (!grid_.AddItem(" ", index)) return;
+  f_.UnsavedEdits = true;
   grid_.SetRow(index);
   grid_.SetCol(PrimaryColumn);
   PlaceEditorOverCurrentCell(grid_, window_);
@@ -272,7 +275,10 @@ void EventScriptEditor::Command1_Click() {
   AbandonPendingEdits();
   f_.PrevOpcodeText = f_.HeadText;
   f_.EditRow = f_.HeadRow;
-  if (!f_.HeadText.empty()) RemoveCommandRows(grid_, f_.PrevOpcodeText, f_.EditRow, boxes_);
+  if (!f_.HeadText.empty()) {
+    RemoveCommandRows(grid_, f_.PrevOpcodeText, f_.EditRow, boxes_);
+    f_.UnsavedEdits = true;
+  }
   window_.SetEditorText("");
   window_.SetEditorVisible(false);
   // The command is gone: nothing is current, and an entry of it has ended.
@@ -296,6 +302,7 @@ void EventScriptEditor::Text3_KeyPress(int keyAscii, const std::string& offsetTe
                   std::nullopt);
     return;
   }
+  if (f_.UnsavedEdits && !window_.MayDropUnsavedEdits()) return;
   window_.SetScriptPositionText(std::to_string(std::int64_t{offset.value} + 1));
   window_.ReloadWindow();
 }
@@ -313,7 +320,10 @@ ScriptSaveResult EventScriptEditor::Save_Click() {
                            "give it up.");
     return ScriptSaveResult::NotWritable;
   }
-  return SaveEventScript(grid_, script_, scriptPosition_, image_, boxes_, f_.AssembledBytes, f_.AssembledLength);
+  const ScriptSaveResult result =
+      SaveEventScript(grid_, script_, scriptPosition_, image_, boxes_, f_.AssembledBytes, f_.AssembledLength);
+  if (result == ScriptSaveResult::Written) f_.UnsavedEdits = false;
+  return result;
 }
 
 }  // namespace ombrivale

@@ -38,6 +38,9 @@ struct EventEditFields {
   // The script as assembled by the last save.
   ScriptArray AssembledBytes{};
   std::int32_t AssembledLength = 0;
+  // The grid was changed (a cell typed, a command added, removed or entered
+  // from its template) since the script was listed or last written.
+  bool UnsavedEdits = false;
 };
 
 // The editing handlers of the event script window, on its grid. The window
@@ -68,12 +71,15 @@ class EventScriptEditor {
   // Enter writes that image offset + 1 into the script position field and
   // reloads the window. Nothing of this object may be used after that. An
   // offset that is empty, no hex or past the image's end lists nothing: the
-  // window stays as it is, and a message says why.
+  // window stays as it is, and a message says why. So does a reload that
+  // would drop edits not yet saved, when the user keeps them.
   void Text3_KeyPress(int keyAscii, const std::string& offsetText);
   // File > Save. Refused while a new command or queue is still being typed.
   ScriptSaveResult Save_Click();
 
   const EventEditFields& Fields() const { return f_; }
+  // The grid holds edits that neither the listing nor a save put there.
+  bool HasUnsavedEdits() const { return f_.UnsavedEdits; }
 
  private:
   std::string EditorText() const { return window_.EditorText(); }

@@ -273,6 +273,15 @@ void Form9::SetScriptPositionText(const std::string& decimalText) {
 
 void Form9::ReloadWindow() { OpenEventScriptWindow(form1_); }
 
+bool Form9::HasUnsavedEdits() const { return editor_ && editor_->HasUnsavedEdits() && !unsavedEditsGivenUp_; }
+
+bool Form9::MayDropUnsavedEdits() {
+  if (!HasUnsavedEdits()) return true;
+  if (!form1_.Boxes().Confirm(kUnsavedScriptEditsPrompt)) return false;
+  unsavedEditsGivenUp_ = true;
+  return true;
+}
+
 void Form9::Unload() {
   if (unloaded_) return;
   unloaded_ = true;
@@ -280,7 +289,13 @@ void Form9::Unload() {
   deleteLater();
 }
 
+// The user's close, or the main window's: Cancel at the question keeps the
+// window open with its grid as it is.
 void Form9::closeEvent(QCloseEvent* event) {
+  if (!unloaded_ && !MayDropUnsavedEdits()) {
+    event->ignore();
+    return;
+  }
   event->accept();
   if (unloaded_) return;
   unloaded_ = true;

@@ -17,6 +17,11 @@ class QPushButton;
 
 namespace ombrivale {
 
+// The question asked before the event script window drops edits not yet
+// saved: closed, or opened afresh by "Event Editor" or its own offset field.
+inline constexpr const char* kUnsavedScriptEditsPrompt =
+    "Closing the event script window will erase the changes made in it since it was listed or saved, continue?";
+
 class EventGridView;
 class EventScriptEditor;
 class Form1;
@@ -28,8 +33,8 @@ class Form1;
 //
 // A window object is one loading of the window: its Form_Load lists the
 // script once, and opening the window again makes a new object (see
-// event_script_window.h). Unload() drops it without asking; closing it does
-// the same.
+// event_script_window.h). Unload() drops it without asking; closing it asks
+// first while its grid holds edits not yet saved.
 class Form9 : public QMainWindow, public EventEditorWindow {
   Q_OBJECT
 
@@ -66,6 +71,13 @@ class Form9 : public QMainWindow, public EventEditorWindow {
   void SetScriptPositionText(const std::string& decimalText) override;
   // Opens the window afresh: this one is unloaded by it.
   void ReloadWindow() override;
+  // The grid holds edits made since the script was listed or last saved,
+  // which the user has not yet agreed to drop.
+  bool HasUnsavedEdits() const;
+  // Asks kUnsavedScriptEditsPrompt (OK/Cancel) while HasUnsavedEdits();
+  // true when nothing was asked or the user answered OK, after which the
+  // window closes or reloads without asking again.
+  bool MayDropUnsavedEdits() override;
 
   // Menus.
   QMenu* File;
@@ -118,6 +130,8 @@ class Form9 : public QMainWindow, public EventEditorWindow {
   std::unique_ptr<EventScriptEditor> editor_;
   QRect editorTwips_;
   bool unloaded_ = false;
+  // The user agreed that the edits not yet saved may go.
+  bool unsavedEditsGivenUp_ = false;
 };
 
 }  // namespace ombrivale

@@ -575,7 +575,12 @@ void Form1::AddCompanionWindow(QWidget* window) {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-  Form_Unload();
+  int cancel = 0;
+  Form_Unload(cancel);
+  if (cancel != 0) {
+    event->ignore();
+    return;
+  }
   event->accept();
 }
 

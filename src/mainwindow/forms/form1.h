@@ -33,6 +33,9 @@ class ObjectInfoWindow;
 // map or world map (OK/Cancel, no title of its own).
 inline constexpr const char* kUnsavedMapSwitchPrompt =
     "Selecting another map without saving will erase your changes, continue?";
+// The question of the same kind asked before File > Exit or closing the
+// main window drops them.
+inline constexpr const char* kUnsavedExitPrompt = "Exiting without saving will erase your changes, continue?";
 
 // The editor's main window. It owns the editor state for the whole run
 // (State()) and every control keeps its design name, as a public member and
@@ -72,8 +75,9 @@ class Form1 : public QMainWindow {
 
   // The program's other windows (world-map canvas, tile chooser, layer
   // palette, "Object Info", event script): closing the main window closes
-  // them too, in the order they were first added. Windows already closed or
-  // destroyed are passed over.
+  // them too, in the order they were first added, once every question about
+  // unsaved work has been answered OK. Windows already closed or destroyed
+  // are passed over.
   void AddCompanionWindow(QWidget* window);
 
   // The "Object Info" window that the objects tool and the request field
@@ -149,9 +153,10 @@ class Form1 : public QMainWindow {
   QRadioButton *Option7, *Option8, *Option9;
 
  public slots:
-  // Start-up and shut-down.
+  // Start-up and shut-down. Form_Unload sets `Cancel` to keep the window
+  // open; Exit_Click closes it as the window's close button does.
   void Form_Load();
-  void Form_Unload();
+  void Form_Unload(int& Cancel);
   void Exit_Click();
 
   // Opening an image and selecting a map.

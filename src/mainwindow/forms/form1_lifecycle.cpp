@@ -7,6 +7,8 @@
 #include <QToolButton>
 
 #include "core/map_properties.h"
+#include "events/forms/event_script_window.h"
+#include "events/forms/form9.h"
 #include "mainwindow/forms/form1.h"
 
 namespace ombrivale {
@@ -45,9 +47,22 @@ void Form1::Form_Load() {
   state_->Saved = true;
 }
 
-// Runs while the main window closes. The other windows of the program need
-// the main window, so they close with it.
-void Form1::Form_Unload() {
+// Runs while the main window closes. Painted tiles or chunks not yet saved,
+// and edits not yet saved in the event script window, go only when the user
+// agrees; otherwise Cancel keeps every window as it is. The questions come
+// before anything closes. The other windows of the program need the main
+// window, so they close with it.
+void Form1::Form_Unload(int& Cancel) {
+  const EditorState& s = *state_;
+  if (s.FileOpen && !s.Saved && !boxes_.Confirm(kUnsavedExitPrompt)) {
+    Cancel = 1;
+    return;
+  }
+  Form9* events = LoadedEventScriptWindow(*this);
+  if (events != nullptr && !events->MayDropUnsavedEdits()) {
+    Cancel = 1;
+    return;
+  }
   for (const QPointer<QWidget>& window : companions_)
     if (window) window->close();
 }

@@ -72,6 +72,10 @@ class FakeEditorWindow : public EventEditorWindow {
   }
   void SetScriptPositionText(const std::string& t) override { scriptPositionText = t; }
   void ReloadWindow() override { ++reloads; }
+  bool MayDropUnsavedEdits() override {
+    ++dropQuestions;
+    return !keepUnsavedEdits;
+  }
 
   std::string text;
   bool visible = false;
@@ -82,6 +86,10 @@ class FakeEditorWindow : public EventEditorWindow {
   int height = 0;
   std::string scriptPositionText;
   int reloads = 0;
+  // How often the window was asked whether unsaved edits may go, and the
+  // user's answer: keep them (Cancel) or not.
+  int dropQuestions = 0;
+  bool keepUnsavedEdits = false;
 };
 
 }  // namespace ombrivale::testing

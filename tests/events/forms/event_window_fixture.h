@@ -112,4 +112,21 @@ class EventWindowTest : public Form1Test {
   std::vector<std::string> notes;
 };
 
+// Two scripts in the image: 0x35 7, 0x3D C and Return at kScriptAt, 0x45 and
+// Return at kOtherScriptAt.
+class TwoScriptsTest : public EventWindowTest {
+ protected:
+  static constexpr ImagePosition kOtherScriptAt = 0xA0300;
+  static inline const std::vector<Cells> kTwoCommandListing = {Head("35", "Unknown"),       Param("7", "Unknown"),
+                                                               Head("3D", "Create Object"), Param("C", "Object Number"),
+                                                               Head("FE", "Return"),        Spare()};
+  static inline const std::vector<Cells> kRefreshListing = {Head("45", "Refresh Objects"), Head("FE", "Return"),
+                                                            Spare()};
+
+  TwoScriptsTest() {
+    PutScript(kScriptAt, {0x35, 0x07, 0x3D, 0x0C, 0xFE});
+    PutScript(kOtherScriptAt, {0x45, 0xFE});
+  }
+};
+
 }  // namespace ombrivale::testing

@@ -11,21 +11,7 @@
 namespace ombrivale::testing {
 namespace {
 
-constexpr ImagePosition kOtherScriptAt = 0xA0300;
-
-// 0x35 and 0x3D with one parameter each, then Return.
-const std::vector<Cells> kTwoCommandListing = {Head("35", "Unknown"),       Param("7", "Unknown"),
-                                               Head("3D", "Create Object"), Param("C", "Object Number"),
-                                               Head("FE", "Return"),        Spare()};
-const std::vector<Cells> kRefreshListing = {Head("45", "Refresh Objects"), Head("FE", "Return"), Spare()};
-
-class Form9Test : public EventWindowTest {
- protected:
-  Form9Test() {
-    PutScript(kScriptAt, {0x35, 0x07, 0x3D, 0x0C, 0xFE});
-    PutScript(kOtherScriptAt, {0x45, 0xFE});
-  }
-};
+using Form9Test = TwoScriptsTest;
 
 TEST_F(Form9Test, HasItsDesignedCaptionControlsAndMenu) {
   OpenImage();
@@ -92,13 +78,11 @@ TEST_F(Form9Test, ActionCodesOfAQueueGoToTheNotesField) {
                           Action("FF", "End Queue"), Head("FE", "Return"), Spare()}));
 }
 
-TEST_F(Form9Test, OpeningAgainDropsTheOldWindowAndItsUnsavedEdits) {
+TEST_F(Form9Test, OpeningAgainListsTheScriptInANewWindowWhereTheOldOneStood) {
   OpenImage();
   Form9& first = OpenWindowAt(kScriptAt);
   first.move(first.pos() + QPoint(37, 21));
   const QPoint place = first.pos();
-  first.GridModel().SetTextMatrix(2, 1, " 99");
-  first.GridModel().RemoveItem(3);
   QPointer<Form9> old(&first);
 
   Form9& second = OpenEventScriptWindow(*form);
@@ -108,7 +92,7 @@ TEST_F(Form9Test, OpeningAgainDropsTheOldWindowAndItsUnsavedEdits) {
   EXPECT_EQ(Loaded(), &second);
   EXPECT_EQ(Listed(second), kTwoCommandListing);
   EXPECT_EQ(second.pos(), place) << "the new window stands where the old one stood";
-  EXPECT_TRUE(boxes.shown.empty()) << "the old window goes without a question";
+  EXPECT_TRUE(boxes.shown.empty()) << "an unedited window goes without a question";
   DeleteUnloadedWindows();
   EXPECT_TRUE(old.isNull());
   // The image was not written.

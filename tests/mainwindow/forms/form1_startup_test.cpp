@@ -373,7 +373,7 @@ TEST_F(Form1StartUp, ClosingTheMainWindowClosesTheProgramsOtherWindows) {
   EXPECT_FALSE(form->isVisible());
   EXPECT_FALSE(chooser.isVisible());
   EXPECT_FALSE(objectInfo.isVisible());
-  // Nothing is asked at shut-down, also with unsaved edits.
+  // With nothing painted there is nothing to ask about.
   EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -382,6 +382,7 @@ TEST_F(Form1StartUp, ClosingTheWindowDirectlyClosesTheOthersToo) {
   form->AddCompanionWindow(&palette);
   form->show();
   palette.show();
+  // Without an open image nothing can be lost.
   state().Saved = false;
   EXPECT_TRUE(form->close());
   EXPECT_FALSE(palette.isVisible());

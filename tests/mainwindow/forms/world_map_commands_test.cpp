@@ -339,6 +339,78 @@ TEST_F(Form1WorldMap, AsksAboutUnsavedEditsBeforeItsFirstStep) {
   }
 }
 
+// A world map painted and not saved: the next world-map command, for the
+// same world or the other, asks before the view is rebuilt. Cancel keeps the
+// shown world map with its painting; the image is never written.
+TEST_F(Form1WorldMap, APaintedWorldMapIsRebuiltOnlyAfterOk) {
+  struct Case {
+    const char* name;
+    World next;
+    MessageAnswer answer;
+  };
+  const Case cases[] = {
+      {"same world, Cancel", World::Verdance, MessageAnswer::Cancel},
+      {"same world, OK", World::Verdance, MessageAnswer::Ok},
+      {"other world, Cancel", World::Cinder, MessageAnswer::Cancel},
+      {"other world, OK", World::Cinder, MessageAnswer::Ok},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form = std::make_unique<Form1>(boxes, dialogs);
+    Open();
+    Show(World::Verdance);
+    form->HScroll2->setValue(3);
+    PaintAt(6, 9, 0xC3);
+    const std::vector<Pixel> before = picture().Pixels();
+    const std::vector<std::uint8_t> onDisk = ReadWholeFile(image.path());
+    boxes.Clear();
+    boxes.AnswerNext(c.answer);
+
+    Show(c.next);
+
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].prompt, kUnsavedMapSwitchPrompt);
+    EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::OkCancel);
+    const EditorState& s = state();
+    EXPECT_TRUE(s.WorldMapMode);
+    EXPECT_TRUE(s.WorldMapSave);
+    EXPECT_FALSE(form->Text24->isHidden());
+    EXPECT_FALSE(form->HScroll2->isHidden());
+    if (c.answer == MessageAnswer::Cancel) {
+      EXPECT_FALSE(s.Saved);
+      EXPECT_EQ(s.WorldMap.ShownWorld, World::Verdance);
+      EXPECT_EQ(s.WorldMap.WorldTiles.at(9, 9), 0xC3);
+      EXPECT_EQ(form->Text24->text(), "200200");
+      EXPECT_TRUE(picture().Pixels() == before);
+    } else {
+      EXPECT_TRUE(s.Saved);
+      EXPECT_EQ(s.WorldMap.ShownWorld, c.next);
+      EXPECT_EQ(s.WorldMap.WorldTiles.at(9, 9), TwoWorldMaps::Chunk(c.next, 9, 9)) << "the painting is gone";
+      EXPECT_TRUE(ViewShows(c.next, 3, 0));
+    }
+    EXPECT_TRUE(ReadWholeFile(image.path()) == onDisk);
+  }
+}
+
+// Painting saved, or nothing painted: the command asks nothing.
+TEST_F(Form1WorldMap, AWorldMapSavedOrNotPaintedIsRebuiltWithoutAQuestion) {
+  for (const bool painted : {false, true}) {
+    SCOPED_TRACE(painted ? "painted and saved" : "not painted");
+    form = std::make_unique<Form1>(boxes, dialogs);
+    Open();
+    Show(World::Cinder);
+    if (painted) {
+      PaintAt(2, 2, 0x11);
+      form->Save->trigger();
+      ASSERT_TRUE(state().Saved);
+    }
+    boxes.Clear();
+    Show(World::Verdance);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(state().WorldMap.ShownWorld, World::Verdance);
+  }
+}
+
 // Save and Save As of the shown world map: the block at the data location in
 // Text24 and the shown world's pointer entry, nothing else.
 class Form1WorldSave : public Form1EitherWorld {

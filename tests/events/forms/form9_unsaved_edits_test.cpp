@@ -1,0 +1,175 @@
+#include <QAction>
+#include <QPointer>
+#include <QPushButton>
+#include <functional>
+
+#include "event_window_fixture.h"
+#include "objects/forms/form10.h"
+#include "objects/forms/object_hand_over.h"
+
+// The event script window drops edits not yet saved only after a question:
+// when it is closed, and when "Event Editor" or its own offset field lists a
+// script afresh.
+
+namespace ombrivale::testing {
+namespace {
+
+// The ways the window's grid goes.
+enum class Drop { Close, EventEditor, EventOffset };
+
+const char* NameOf(Drop drop) {
+  switch (drop) {
+    case Drop::Close:
+      return "closed";
+    case Drop::EventEditor:
+      return "Event Editor";
+    case Drop::EventOffset:
+      return "Event Offset";
+  }
+  return "";
+}
+
+class Form9UnsavedEdits : public TwoScriptsTest {
+ protected:
+  // The window of the script at kScriptAt, opened as the "Object Info"
+  // window's "Event Editor" opens it.
+  Form9& Open() {
+    OpenImage();
+    form->Text36->setText(QString::number(kScriptAt + 1));
+    Form10& info = form->ObjectInfo().Load();
+    info.SelectTab(1);
+    info.Event_Editor->trigger();
+    Form9* window = Loaded();
+    EXPECT_NE(window, nullptr);
+    return *window;
+  }
+
+  // The parameter of 0x35 retyped as 3F, as the user types it.
+  static void TypeACell(Form9& window) {
+    ClickCell(*window.grid, 2, 1);
+    window.Text2->clear();
+    Type(window.Text2, "3F\r");
+    ASSERT_EQ(window.GridModel().TextMatrix(2, 1), " 3F");
+  }
+
+  void DropThe(Form9& window, Drop drop) {
+    switch (drop) {
+      case Drop::Close:
+        window.close();
+        return;
+      case Drop::EventEditor:
+        form->ObjectInfo().Loaded()->Event_Editor->trigger();
+        return;
+      case Drop::EventOffset:
+        window.Text3->setText(QString());
+        Type(window.Text3, "a0300\r");
+        return;
+    }
+  }
+
+  std::vector<std::uint8_t> OnDisk() const { return ReadWholeFile(image.path()); }
+};
+
+TEST_F(Form9UnsavedEdits, ATypedCellIsDroppedOnlyAfterOk) {
+  for (const Drop drop : {Drop::Close, Drop::EventEditor, Drop::EventOffset}) {
+    for (const MessageAnswer answer : {MessageAnswer::Cancel, MessageAnswer::Ok}) {
+      SCOPED_TRACE(std::string(NameOf(drop)) + (answer == MessageAnswer::Ok ? ", OK" : ", Cancel"));
+      form = std::make_unique<Form1>(boxes, dialogs);
+      QPointer<Form9> window(&Open());
+      TypeACell(*window);
+      const std::vector<Cells> edited = Listed(*window);
+      const QString position = form->Text36->text();
+      boxes.Clear();
+      boxes.AnswerNext(answer);
+
+      DropThe(*window, drop);
+
+      ASSERT_EQ(boxes.shown.size(), 1u) << "one question, and no other message";
+      EXPECT_EQ(boxes.shown[0].prompt, kUnsavedScriptEditsPrompt);
+      EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::OkCancel);
+      EXPECT_FALSE(boxes.shown[0].title.has_value());
+      DeleteUnloadedWindows();
+      if (answer == MessageAnswer::Cancel) {
+        ASSERT_FALSE(window.isNull());
+        EXPECT_EQ(Loaded(), window.data());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(Listed(*window), edited);
+        EXPECT_EQ(window->grid->ShownText(2, 1), QStringLiteral(" 3F"));
+        EXPECT_EQ(form->Text36->text(), position) << "the script position field is left alone";
+        // The edits are still there to be asked about.
+        boxes.Clear();
+        boxes.AnswerNext(MessageAnswer::Cancel);
+        window->close();
+        EXPECT_EQ(boxes.Prompts(), std::vector<std::string>{kUnsavedScriptEditsPrompt});
+        EXPECT_EQ(Loaded(), window.data());
+      } else {
+        EXPECT_TRUE(window.isNull()) << "the edited window is gone";
+        Form9* now = Loaded();
+        if (drop == Drop::Close) {
+          EXPECT_EQ(now, nullptr);
+        } else {
+          ASSERT_NE(now, nullptr);
+          EXPECT_EQ(Listed(*now), drop == Drop::EventEditor ? kTwoCommandListing : kRefreshListing);
+          EXPECT_TRUE(now->isVisible());
+        }
+      }
+      EXPECT_EQ(OnDisk(), image.bytes()) << "nothing is written";
+    }
+  }
+}
+
+TEST_F(Form9UnsavedEdits, EveryKindOfEditIsAskedAbout) {
+  const std::pair<const char*, std::function<void(Form9&)>> edits[] = {
+      {"a typed cell", [](Form9& w) { TypeACell(w); }},
+      {"Add Item", [](Form9& w) { ClickCell(*w.grid, 3, 0); w.Command2->click(); }},
+      {"Remove Item", [](Form9& w) { ClickCell(*w.grid, 3, 0); w.Command1->click(); }},
+      {"a template entered", [](Form9& w) { ClickCell(*w.grid, 1, 0); w.Text2->clear(); Type(w.Text2, "3D\r"); }},
+  };
+  for (const auto& [name, edit] : edits) {
+    SCOPED_TRACE(name);
+    form = std::make_unique<Form1>(boxes, dialogs);
+    QPointer<Form9> window(&Open());
+    edit(*window);
+    boxes.Clear();
+    boxes.AnswerNext(MessageAnswer::Cancel);
+    window->close();
+    EXPECT_EQ(boxes.Prompts(), std::vector<std::string>{kUnsavedScriptEditsPrompt});
+    EXPECT_EQ(Loaded(), window.data());
+    EXPECT_EQ(OnDisk(), image.bytes());
+  }
+}
+
+// A window as listed, or as last saved, goes without a question.
+TEST_F(Form9UnsavedEdits, AnUneditedOrJustSavedWindowGoesWithoutAQuestion) {
+  for (const bool saved : {false, true}) {
+    for (const Drop drop : {Drop::Close, Drop::EventEditor, Drop::EventOffset}) {
+      SCOPED_TRACE(std::string(saved ? "saved, " : "unedited, ") + NameOf(drop));
+      form = std::make_unique<Form1>(boxes, dialogs);
+      QPointer<Form9> window(&Open());
+      ClickCell(*window->grid, 4, 1);  // a cell opened, nothing typed
+      std::vector<std::uint8_t> expected = image.bytes();
+      if (saved) {
+        TypeACell(*window);
+        window->Save->trigger();
+        expected[kScriptAt + 1] = 0x3F;
+        ASSERT_EQ(OnDisk(), expected);
+      }
+      boxes.Clear();
+
+      DropThe(*window, drop);
+
+      EXPECT_TRUE(boxes.shown.empty());
+      DeleteUnloadedWindows();
+      EXPECT_TRUE(window.isNull());
+      EXPECT_EQ(OnDisk(), expected) << "nothing more is written";
+      if (drop == Drop::EventEditor) {
+        ASSERT_NE(Loaded(), nullptr);
+        EXPECT_EQ(RowsOf(Loaded()->GridModel(), 2, 2)[0], Param(saved ? "3F" : "7", "Unknown"))
+            << "listed from the image";
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ombrivale::testing
