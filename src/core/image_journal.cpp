@@ -83,8 +83,6 @@ JournalRestoreResult Failed(const std::string& what) {
   return Outcome(JournalRestore::Failed, what + ": " + SystemReason(cause));
 }
 
-std::string HexByte(std::uint8_t value) { return MarkedHexText(value); }
-
 // Whether the file behind `fd`, `length` bytes long, holds in every byte of
 // every record either its old or its new value: Restored when it does,
 // DoesNotBelong (with the first byte that does not) or Failed.
@@ -109,13 +107,13 @@ JournalRestoreResult CheckFileAgainst(FileOperations& ops, int fd, std::int64_t 
       const bool old = i < r.original.size() && now[i] == r.original[i];
       const bool saved = i < r.replacement.size() && now[i] == r.replacement[i];
       if (old || saved) continue;
-      std::string was = i < r.original.size() ? "the " + HexByte(r.original[i]) + " it held before that save"
+      std::string was = i < r.original.size() ? "the " + MarkedHexText(r.original[i]) + " it held before that save"
                                               : "a byte from before that save (the file was shorter)";
-      std::string wrote = i < r.replacement.size() ? "the " + HexByte(r.replacement[i]) + " the save wrote"
+      std::string wrote = i < r.replacement.size() ? "the " + MarkedHexText(r.replacement[i]) + " the save wrote"
                                                    : "a byte the save wrote (it made the file shorter)";
       return Outcome(JournalRestore::DoesNotBelong,
                      "the byte at " + MarkedHexText(r.position + static_cast<std::int64_t>(i)) + " holds " +
-                         HexByte(now[i]) + ", neither " + was + " nor " + wrote +
+                         MarkedHexText(now[i]) + ", neither " + was + " nor " + wrote +
                          ", so the file was changed or replaced since");
     }
   }
