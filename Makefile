@@ -1,5 +1,6 @@
 # The whole set-up on a fresh Debian 12 machine:
-#   make run    installs what is missing, builds and starts the editor
+#   make run    installs what is missing, builds the editor (and only the
+#               editor) and starts it
 #   make sample writes sample.smc, a synthetic image to open in the editor
 #   make test   installs what is missing, builds and runs every test
 #   make screenshots  writes the README's pictures into docs/, on a virtual
@@ -19,7 +20,10 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The editor and the libraries it links, nothing else, in the same build
+# folder as the rest.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target ombrivale-map-editor
 	./$(BUILD)/ombrivale-map-editor
 
 # The sample image is made by the tests' own builders; a sample.smc that
