@@ -14,6 +14,8 @@ void PutNpcScript(SyntheticImage& image) {
 }
 
 std::optional<std::string> WriteSampleImage(const std::string& path) {
+  const SampleImage sample;
+  const std::vector<std::uint8_t>& bytes = sample.image.bytes();
   // Made new or not at all: an existing image may hold the user's edits.
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
@@ -23,8 +25,6 @@ std::optional<std::string> WriteSampleImage(const std::string& path) {
              "to write a new sample image.";
     return "The file " + path + " cannot be made: " + SystemReason(error) + ".";
   }
-  const SampleImage sample;
-  const std::vector<std::uint8_t>& bytes = sample.image.bytes();
   std::size_t written = 0;
   int error = 0;
   while (written < bytes.size()) {
