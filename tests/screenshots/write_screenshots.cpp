@@ -1,7 +1,8 @@
 // Writes the README's pictures of the editor's windows: a synthetic map built
 // and shown with its objects, a world map, the tile chooser with its layer
 // palette, the "Object Info" window on each tab and the event script window.
-// Everything shown comes from a small image that the tests' builders make.
+// Everything shown comes from the sample image that the tests' builders make
+// (`make sample` writes the same image).
 //
 // Run it on a display with a window manager, so that the pictures show the
 // windows' frames as a user sees them (`make screenshots` does so on a
@@ -31,21 +32,16 @@
 #include "mainwindow/forms/form2.h"
 #include "mainwindow/forms/form8.h"
 #include "mainwindow/forms/tile_chooser.h"
-#include "mainwindow/forms/world_map_image.h"
 #include "objects/data/object_kinds.h"
 #include "objects/forms/form10.h"
 #include "objects/forms/object_hand_over.h"
 #include "platform/qt/editor_font.h"
-#include "support/image/synthetic_image.h"
+#include "support/image/sample_image.h"
 #include "support/recording_message_boxes.h"
 #include "support/scripted_file_dialogs.h"
 
 namespace ombrivale::testing {
 namespace {
-
-// A short script for the map's NPC, whose script address is 0: a few
-// commands, an action queue and the closing Return.
-constexpr ImagePosition kNpcScriptAt = 0xA0200;
 
 // Lets the window system map, frame and paint what was shown.
 void Settle() {
@@ -88,10 +84,7 @@ bool Save(const QPixmap& picture, const QString& directory, const char* name) {
 }
 
 int WriteScreenshots(const QString& directory) {
-  SyntheticImage image;
-  BuildableMap map(image);
-  const TwoWorldMaps worlds(image);
-  image.Put(kNpcScriptAt, {0x35, 0x07, 0x3D, 0x0C, 0x05, 0x03, 0x80, 0x81, 0xFF, 0x45, 0xFE});
+  SampleImage sample;
 
   RecordingMessageBoxes boxes;
   ScriptedFileDialogs dialogs;
@@ -100,7 +93,7 @@ int WriteScreenshots(const QString& directory) {
   form.show();
   Settle();
 
-  dialogs.ChooseNext(image.WriteToTempFile());
+  dialogs.ChooseNext(sample.image.WriteToTempFile());
   form.Open->trigger();
   // The object markers and the grid over the map, drawn by Build/Refresh Map.
   for (QCheckBox* box : {form.Check1, form.Check2, form.Check3, form.Check4}) box->setChecked(true);

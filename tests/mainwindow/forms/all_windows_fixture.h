@@ -10,6 +10,7 @@
 #include "mainwindow/forms/built_map_fixture.h"
 #include "objects/forms/form10.h"
 #include "objects/forms/object_hand_over.h"
+#include "support/image/sample_image.h"
 
 namespace ombrivale::testing {
 
@@ -17,10 +18,7 @@ namespace ombrivale::testing {
 // that every window of the editor can be opened on it.
 class AllWindowsTest : public BuiltMapTest {
  protected:
-  // The script of the map's NPC, whose script address is 0.
-  static constexpr ImagePosition kNpcScriptAt = 0xA0200;
-
-  AllWindowsTest() { image.Put(kNpcScriptAt, {0x35, 0x07, 0x3D, 0x0C, 0x05, 0x03, 0x80, 0x81, 0xFF, 0x45, 0xFE}); }
+  AllWindowsTest() { PutNpcScript(image); }
   ~AllWindowsTest() override {
     if (form) UnloadEventScriptWindow(*form);
     DeleteUnloadedWindows();

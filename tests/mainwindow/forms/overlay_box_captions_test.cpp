@@ -1,6 +1,6 @@
 // The overlay boxes as the window draws them: the letters of each caption
 // measured against the box's own colour, clear and ticked, enabled and
-// disabled, in the active window and behind another one.
+// disabled (dimmer then), in the active window and behind another one.
 #include <QApplication>
 #include <QCheckBox>
 #include <QHash>
@@ -141,6 +141,18 @@ TEST_F(OverlayBoxCaptions, EachCaptionReadsOnEveryColourItsBoxTakes) {
       EXPECT_EQ(Hex(read.background), Hex(background)) << "the box's colour";
       EXPECT_GE(read.contrast, needed) << "letters " << Hex(read.letters);
       EXPECT_GE(read.strokePixels, kStrokePixels) << "letters " << Hex(read.letters);
+      // The letters stand out as the caption colour of the box's state does,
+      // not as the other state's: a disabled caption is dimmer. Smoothed
+      // letters never quite reach their colour, so the measure is the
+      // contrast halfway between the two colours'.
+      const CaptionColours colours = CaptionColoursOn(background);
+      const double halfway =
+          (ContrastRatio(colours.enabled, background) + ContrastRatio(colours.disabled, background)) / 2;
+      if (enabled)
+        EXPECT_GT(read.contrast, halfway) << "letters " << Hex(read.letters);
+      else
+        EXPECT_LT(read.contrast, halfway) << "letters " << Hex(read.letters) << ", drawn as if enabled ("
+                                          << Hex(colours.enabled) << ", not " << Hex(colours.disabled) << ")";
       EXPECT_EQ(IndicatorAsDrawn(box), IndicatorWithoutCaptionColours(box)) << "the check mark's square";
       std::ostringstream ratio;
       ratio << std::fixed << std::setprecision(2) << read.contrast << " (" << Hex(read.letters) << " on "
