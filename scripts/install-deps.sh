@@ -3,7 +3,7 @@
 # need, if any of them is missing. Runs apt-get through sudo when not root.
 set -eu
 
-packages="build-essential cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core fonts-dejavu-extra libgtest-dev libgmock-dev libbenchmark-dev"
+packages="build-essential cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core fonts-dejavu-extra libgtest-dev libgmock-dev libbenchmark-dev libxxhash-dev"
 if [ "${1:-}" = "--ci" ]; then
   # The fuzz targets are built with clang and its libFuzzer runtime.
   packages="$packages clang libclang-rt-dev"

@@ -14,56 +14,60 @@ namespace ombrivale {
 
 namespace {
 
-// A call interrupted by a signal is made again.
-template <typename Call>
-auto Retried(Call call) {
-  decltype(call()) result;
-  do result = call();
-  while (result < 0 && errno == EINTR);
-  return result;
-}
-
 class PosixFileOperations final : public FileOperations {
  public:
   int Open(const std::string& path, int flags, mode_t mode) override {
-    return Retried([&] { return ::open(path.c_str(), flags | O_CLOEXEC, mode); });
+    return RetriedWhileInterrupted([&] { return ::open(path.c_str(), flags | O_CLOEXEC, mode); });
   }
-  int Close(int fd) override { return ::close(fd); }
+  // Never made again: once close returns, the descriptor is closed, also when
+  // a signal interrupted it, and its number may already be another file's.
+  int Close(int fd) override { return ::close(fd) == 0 || errno == EINTR ? 0 : -1; }
   ssize_t PRead(int fd, void* buffer, std::size_t count, off_t offset) override {
-    return Retried([&] { return ::pread(fd, buffer, count, offset); });
+    return RetriedWhileInterrupted([&] { return ::pread(fd, buffer, count, offset); });
   }
   ssize_t PWrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
-    return Retried([&] { return ::pwrite(fd, buffer, count, offset); });
+    return RetriedWhileInterrupted([&] { return ::pwrite(fd, buffer, count, offset); });
   }
   int FSync(int fd) override {
-    return Retried([&] { return ::fsync(fd); });
+    return RetriedWhileInterrupted([&] { return ::fsync(fd); });
   }
   int FTruncate(int fd, off_t length) override {
-    return Retried([&] { return ::ftruncate(fd, length); });
+    return RetriedWhileInterrupted([&] { return ::ftruncate(fd, length); });
   }
   int FStat(int fd, struct stat* status) override {
-    return Retried([&] { return ::fstat(fd, status); });
+    return RetriedWhileInterrupted([&] { return ::fstat(fd, status); });
   }
   int Stat(const std::string& path, struct stat* status) override {
-    return Retried([&] { return ::stat(path.c_str(), status); });
+    return RetriedWhileInterrupted([&] { return ::stat(path.c_str(), status); });
+  }
+  int LStat(const std::string& path, struct stat* status) override {
+    return RetriedWhileInterrupted([&] { return ::lstat(path.c_str(), status); });
+  }
+  ssize_t ReadLink(const std::string& path, char* buffer, std::size_t size) override {
+    return RetriedWhileInterrupted([&] { return ::readlink(path.c_str(), buffer, size); });
   }
   int Rename(const std::string& from, const std::string& to) override {
-    return Retried([&] { return ::rename(from.c_str(), to.c_str()); });
+    return RetriedWhileInterrupted([&] { return ::rename(from.c_str(), to.c_str()); });
   }
   int Unlink(const std::string& path) override {
-    return Retried([&] { return ::unlink(path.c_str()); });
+    return RetriedWhileInterrupted([&] { return ::unlink(path.c_str()); });
   }
   int FChmod(int fd, mode_t mode) override {
-    return Retried([&] { return ::fchmod(fd, mode); });
+    return RetriedWhileInterrupted([&] { return ::fchmod(fd, mode); });
   }
-  int Duplicate(int fd) override { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
+  int FChown(int fd, uid_t owner, gid_t group) override {
+    return RetriedWhileInterrupted([&] { return ::fchown(fd, owner, group); });
+  }
+  int Duplicate(int fd) override {
+    return RetriedWhileInterrupted([&] { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); });
+  }
   int LockForWriting(int fd) override {
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;
     lock.l_len = 0;  // to the end, however long the file grows
-    return Retried([&] { return ::fcntl(fd, F_OFD_SETLK, &lock); });
+    return RetriedWhileInterrupted([&] { return ::fcntl(fd, F_OFD_SETLK, &lock); });
   }
 };
 
@@ -93,6 +97,23 @@ FileOperations& SystemFileOperations() {
 }
 
 std::string SystemReason(int error) { return std::strerror(error); }
+
+std::optional<std::string> LinkTarget(FileOperations& ops, const std::string& path) {
+  // A target that fills the buffer may be longer: read again into a larger one.
+  for (std::size_t size = 256;; size *= 2) {
+    std::string target(size, '\0');
+    const ssize_t n = ops.ReadLink(path, target.data(), size);
+    if (n < 0) return std::nullopt;
+    if (static_cast<std::size_t>(n) < size) {
+      target.resize(static_cast<std::size_t>(n));
+      return target;
+    }
+    if (size >= (std::size_t{1} << 20)) {
+      errno = ENAMETOOLONG;
+      return std::nullopt;
+    }
+  }
+}
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,9 +15,11 @@ namespace ombrivale {
 
 // The system calls through which the image file, its journal and the copies
 // of Save As are read and written. Each does what the POSIX call of its name
-// does and returns what that returns (-1 with errno set on failure). The
-// editor uses SystemFileOperations(); tests put their own in front of it to
-// count the calls, or to fail or stop at a chosen one.
+// does and returns what that returns (-1 with errno set on failure); the
+// system's own go on after a signal interrupts them (EINTR), and a Close the
+// system reports interrupted counts as done, since the descriptor is closed
+// then. The editor uses SystemFileOperations(); tests put their own in front
+// of it to count the calls, or to fail or stop at a chosen one.
 class FileOperations {
  public:
   virtual ~FileOperations() = default;
@@ -28,9 +31,15 @@ class FileOperations {
   virtual int FTruncate(int fd, off_t length) = 0;
   virtual int FStat(int fd, struct stat* status) = 0;
   virtual int Stat(const std::string& path, struct stat* status) = 0;
+  // Stat of the name itself: a symbolic link is not followed.
+  virtual int LStat(const std::string& path, struct stat* status) = 0;
+  // The target of the symbolic link `path`, `size` bytes at most, not
+  // terminated; its length.
+  virtual ssize_t ReadLink(const std::string& path, char* buffer, std::size_t size) = 0;
   virtual int Rename(const std::string& from, const std::string& to) = 0;
   virtual int Unlink(const std::string& path) = 0;
   virtual int FChmod(int fd, mode_t mode) = 0;
+  virtual int FChown(int fd, uid_t owner, gid_t group) = 0;
   // A second descriptor of the same open file (fcntl F_DUPFD_CLOEXEC): it
   // shares the file's position, and the lock below, with `fd`.
   virtual int Duplicate(int fd) = 0;
@@ -64,9 +73,14 @@ class PassedOnFileOperations : public FileOperations {
   int FTruncate(int fd, off_t length) override { return to_.FTruncate(fd, length); }
   int FStat(int fd, struct stat* status) override { return to_.FStat(fd, status); }
   int Stat(const std::string& path, struct stat* status) override { return to_.Stat(path, status); }
+  int LStat(const std::string& path, struct stat* status) override { return to_.LStat(path, status); }
+  ssize_t ReadLink(const std::string& path, char* buffer, std::size_t size) override {
+    return to_.ReadLink(path, buffer, size);
+  }
   int Rename(const std::string& from, const std::string& to) override { return to_.Rename(from, to); }
   int Unlink(const std::string& path) override { return to_.Unlink(path); }
   int FChmod(int fd, mode_t mode) override { return to_.FChmod(fd, mode); }
+  int FChown(int fd, uid_t owner, gid_t group) override { return to_.FChown(fd, owner, group); }
   int Duplicate(int fd) override { return to_.Duplicate(fd); }
   int LockForWriting(int fd) override { return to_.LockForWriting(fd); }
 
@@ -76,6 +90,21 @@ class PassedOnFileOperations : public FileOperations {
  private:
   FileOperations& to_;
 };
+
+// Makes `call`, a system call that returns -1 (or less) with errno set on
+// failure, again for as long as a signal interrupts it (EINTR), as network
+// and FUSE file systems may do to any call; its last result.
+template <typename Call>
+auto RetriedWhileInterrupted(Call call) {
+  decltype(call()) result;
+  do result = call();
+  while (result < 0 && errno == EINTR);
+  return result;
+}
+
+// The target of the symbolic link `path`, whatever its length; nothing when
+// it cannot be read (errno says why).
+std::optional<std::string> LinkTarget(FileOperations& ops, const std::string& path);
 
 // The system's text for an errno value ("No space left on device").
 std::string SystemReason(int error);

@@ -258,6 +258,12 @@ bool ImageFile::RestoreLeftJournal(std::string* error) {
                  ": it does not belong to the file as it is now (" + result.reason +
                  "). Neither was changed. Move the journal away to save into the file as it is.";
       return false;
+    case JournalRestore::InTheWay:
+      if (error)
+        *error = JournalNameTakenDescription(JournalPath(), path_, result.reason) +
+                 " The journal of the save that failed is no longer there, so nothing was written. Move or remove "
+                 "what is at that name, then save again.";
+      return false;
     case JournalRestore::Damaged:
     case JournalRestore::Failed:
       break;
@@ -268,23 +274,48 @@ bool ImageFile::RestoreLeftJournal(std::string* error) {
   return false;
 }
 
-bool ImageFile::WriteJournal(const Journal& journal, mode_t fileMode, std::string* error, bool* inTheWay) {
+namespace {
+
+// Gives the journal behind `fd`, made with the image's permission bits for
+// its owner and others only, the image's group and its group's bits, so that
+// those who may read the image may read it (to put it back) and no one else:
+// where the system refuses it that group, it keeps no group permission.
+// Done before anything is written into it.
+void GiveImagesGroup(FileOperations& ops, int fd, const struct stat& image) {
+  struct stat made {};
+  if (ops.FStat(fd, &made) != 0) return;
+  if (made.st_gid != image.st_gid && ops.FChown(fd, static_cast<uid_t>(-1), image.st_gid) != 0) return;
+  const mode_t group = image.st_mode & (S_IRGRP | S_IWGRP);
+  if (group != 0) ops.FChmod(fd, (made.st_mode & 07777) | group);
+}
+
+}  // namespace
+
+bool ImageFile::WriteJournal(const Journal& journal, const struct stat& image, std::string* error, bool* inTheWay) {
   const std::vector<std::uint8_t> bytes = EncodeJournal(journal);
   const std::string path = JournalPath();
 
   // The journal holds the file's bytes: no one may read it who may not read
-  // the file.
-  const int fd = ops_->Open(path, O_WRONLY | O_CREAT | O_EXCL, fileMode & 0666);
+  // the file. A link at its name is not followed.
+  const int fd = ops_->Open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, image.st_mode & 0606);
   if (fd < 0) {
     const int cause = errno;
     *inTheWay = cause == EEXIST;
-    if (error)
-      *error = *inTheWay ? "The journal " + path + " of an earlier save of " + path_ +
-                               " that did not finish is beside it, so nothing was written. Opening the file again "
-                               "puts back the bytes that save replaced."
-                         : "The journal " + path + " could not be created: " + SystemReason(cause) + ".";
+    if (error) {
+      const std::optional<std::string> other = *inTheWay ? WhatStandsAt(*ops_, path) : std::nullopt;
+      if (other)
+        *error = JournalNameTakenDescription(path, path_, *other) +
+                 " Nothing was written. Move or remove what is at that name, then save again.";
+      else if (*inTheWay)
+        *error = "The journal " + path + " of an earlier save of " + path_ +
+                 " that did not finish is beside it, so nothing was written. Opening the file again puts back the "
+                 "bytes that save replaced.";
+      else
+        *error = "The journal " + path + " could not be created: " + SystemReason(cause) + ".";
+    }
     return false;
   }
+  GiveImagesGroup(*ops_, fd, image);
   std::string reason;
   const char* step = nullptr;
   if (!WriteFully(*ops_, fd, bytes, 0, &reason)) {
@@ -293,7 +324,9 @@ bool ImageFile::WriteJournal(const Journal& journal, mode_t fileMode, std::strin
     step = "synced";
     reason = SystemReason(errno);
   }
-  if (ops_->Close(fd) != 0 && !step) {
+  // A close that a signal interrupted has closed the descriptor, and the
+  // journal is synced: that is no failure.
+  if (ops_->Close(fd) != 0 && errno != EINTR && !step) {
     step = "closed";
     reason = SystemReason(errno);
   }
@@ -350,7 +383,7 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
     return FlushResult::Done;
   }
 
-  const bool journaled = journal == FlushJournal::Write;
+  const bool journaled = journal != FlushJournal::Skip;
   if (journaled) {
     // What the file holds now, read from it, beside what is written over it.
     Journal j;
@@ -372,8 +405,20 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
                                   data_.begin() + static_cast<std::ptrdiff_t>(newEnd));
       j.records.push_back(std::move(record));
     }
+    // The rest of the file, from the image's copy of it; read afresh only
+    // when that copy is not of the file's length (another program made the
+    // file longer, or a failed flush did).
+    if (journal == FlushJournal::Write) {
+      std::optional<std::vector<std::uint8_t>> read;
+      if (disk_.size() != length) {
+        std::string reason;
+        read = ReadWholeDescriptor(*ops_, fd_, &reason);
+        if (!read) return FailFlush({}, false, "The file " + path_ + " could not be read: " + reason + ".", error);
+      }
+      j.fingerprint = FingerprintOutside(read ? *read : disk_, j.records);
+    }
     bool inTheWay = false;
-    if (!WriteJournal(j, status.st_mode, error, &inTheWay)) {
+    if (!WriteJournal(j, status, error, &inTheWay)) {
       if (!inTheWay) return FlushResult::JournalNotWritten;
       DiscardUnflushedWrites();
       return FlushResult::Failed;

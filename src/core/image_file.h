@@ -33,7 +33,9 @@ enum class FlushResult {
 };
 
 // Whether a flush first writes the rollback journal (see image_journal.h).
-enum class FlushJournal { Write, Skip };
+// WriteWithoutFingerprint leaves the fingerprint of the file out of it, so
+// that no put-back takes it: only for measuring what the fingerprint costs.
+enum class FlushJournal { Write, Skip, WriteWithoutFingerprint };
 
 // The one open cartridge image. The editor touches it a byte or a word at a
 // time; to keep that cheap the file is read once when opened and every write
@@ -173,7 +175,7 @@ class ImageFile {
   void RememberIdentity();
   void MarkDirty(std::size_t begin, std::size_t end);
   void ForgetFile();
-  bool WriteJournal(const Journal& journal, mode_t fileMode, std::string* error, bool* inTheWay);
+  bool WriteJournal(const Journal& journal, const struct stat& image, std::string* error, bool* inTheWay);
   void TakeFlushedRanges(const std::vector<FileRange>& ranges);
   FlushResult FailFlush(const std::vector<FileRange>& ranges, bool journalLeft, const std::string& message,
                         std::string* error);

@@ -1,11 +1,11 @@
 #include "core/image_file_checks.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "core/file_operations.h"
 #include "core/hex_text.h"
@@ -43,38 +43,35 @@ std::string ShortImageMessage(const std::string& path, std::int64_t length) {
   return ShortImageDescription(path, length) + " It was not opened.";
 }
 
+// The system's calls below go on after a signal interrupts them.
+
 std::optional<std::string> ImageFileRefusal(const std::string& path) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (!fs::exists(status) || fs::is_directory(status)) return std::nullopt;
-  if (!fs::is_regular_file(status))
+  struct stat status {};
+  if (SystemFileOperations().Stat(path, &status) != 0 || S_ISDIR(status.st_mode)) return std::nullopt;
+  if (!S_ISREG(status.st_mode))
     return "The file " + path + " is not a regular file (it is a device, pipe or socket), so it cannot be a "
            "cartridge image. It was not opened.";
-  const std::uintmax_t length = fs::file_size(path, ec);
-  if (ec) return std::nullopt;
-  if (length < static_cast<std::uintmax_t>(kLeastImageLength))
-    return ShortImageMessage(path, static_cast<std::int64_t>(length));
+  if (status.st_size < kLeastImageLength) return ShortImageMessage(path, static_cast<std::int64_t>(status.st_size));
   return std::nullopt;
 }
 
 std::optional<std::string> ReplaceRefusal(const std::string& path) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (!fs::exists(status)) return std::nullopt;
-  constexpr fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-  if (fs::is_regular_file(status) && (status.permissions() & kWrite) == fs::perms::none)
+  FileOperations& ops = SystemFileOperations();
+  struct stat status {};
+  if (ops.Stat(path, &status) != 0) return std::nullopt;
+  if (S_ISREG(status.st_mode) && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
     return std::string("the file is read-only");
   // Opened for reading and writing without truncating or creating: what the
   // system refuses here it would refuse to a write in place.
-  errno = 0;
-  std::fstream probe(path, std::ios::in | std::ios::out | std::ios::binary);
-  if (!probe.is_open()) return SystemReason();
+  const int probe = ops.Open(path, O_RDWR | O_NOCTTY | O_NONBLOCK, 0);
+  if (probe < 0) return SystemReason();
+  ops.Close(probe);
   return std::nullopt;
 }
 
 std::optional<std::string> FolderWriteRefusal(const std::string& path) {
   const fs::path folder = fs::path(ResolvedPath(path)).parent_path();
-  if (::access(folder.c_str(), W_OK | X_OK) == 0) return std::nullopt;
+  if (RetriedWhileInterrupted([&] { return ::access(folder.c_str(), W_OK | X_OK); }) == 0) return std::nullopt;
   const std::string reason = SystemReason();
   return "the folder " + folder.string() + " cannot be written to: " + reason;
 }

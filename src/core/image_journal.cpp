@@ -1,11 +1,15 @@
 #include "core/image_journal.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <xxhash.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <optional>
 
 #include "core/hex_text.h"
@@ -14,12 +18,19 @@ namespace ombrivale {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 8> kMagic = {'O', 'M', 'B', 'J', 'R', 'N', 'L', '2'};
-// The journal of earlier versions, which kept only the old bytes.
-constexpr std::array<std::uint8_t, 8> kOldMagic = {'O', 'M', 'B', 'J', 'R', 'N', 'L', '1'};
-constexpr std::size_t kHeaderSize = 8 + 8 + 8 + 8 + 4;
+constexpr std::array<std::uint8_t, 8> kMagic = {'O', 'M', 'B', 'J', 'R', 'N', 'L', '3'};
+// The journals of earlier versions: one kept only the old bytes, the next
+// no fingerprint of the file and no checksum of its header.
+constexpr std::array<std::array<std::uint8_t, 8>, 2> kEarlierMagics = {{
+    {'O', 'M', 'B', 'J', 'R', 'N', 'L', '1'},
+    {'O', 'M', 'B', 'J', 'R', 'N', 'L', '2'},
+}};
+constexpr std::size_t kHeaderChecksumAt = 8 + 8 + 8 + 8 + 8 + 4;
+constexpr std::size_t kHeaderSize = kHeaderChecksumAt + 4;
 constexpr std::size_t kRecordHeaderSize = 8 + 4 + 4;
 constexpr std::size_t kChecksumSize = 4;
+// No image is near this long; lengths and positions beyond it are damage.
+constexpr std::uint64_t kLongestFile = std::uint64_t{1} << 40;
 
 constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
   std::array<std::uint32_t, 256> table{};
@@ -64,15 +75,38 @@ DecodedJournal Damaged(std::string problem) {
   return d;
 }
 
-DecodedJournal Incomplete() {
-  DecodedJournal d;
-  d.state = JournalState::Incomplete;
-  return d;
-}
-
 bool StartsWith(std::span<const std::uint8_t> bytes, const std::array<std::uint8_t, 8>& magic) {
   const std::size_t seen = std::min(bytes.size(), magic.size());
   return std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(seen), magic.begin());
+}
+
+// Calls `gap(begin, end)` for every stretch of [from, to) outside the
+// records' ranges, in order.
+template <typename Gap>
+void ForEachGap(const std::vector<JournalRecord>& records, std::int64_t from, std::int64_t to, Gap gap) {
+  std::int64_t at = from;
+  for (const JournalRecord& r : records) {
+    if (at >= to) return;
+    if (r.position > at) gap(at, std::min(r.position, to));
+    at = std::max(at, r.End());
+  }
+  if (at < to) gap(at, to);
+}
+
+// XXH3 of `length` and of the bytes of `file` outside the records in
+// [0, length), which must all lie in `file`.
+std::uint64_t Fingerprint(std::span<const std::uint8_t> file, std::int64_t length,
+                          const std::vector<JournalRecord>& records) {
+  const std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> state(XXH3_createState(), &XXH3_freeState);
+  if (!state || XXH3_64bits_reset(state.get()) != XXH_OK) throw std::bad_alloc();
+  std::array<std::uint8_t, 8> lengthBytes{};
+  for (std::size_t i = 0; i < lengthBytes.size(); ++i)
+    lengthBytes[i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(length) >> (8 * i));
+  XXH3_64bits_update(state.get(), lengthBytes.data(), lengthBytes.size());
+  ForEachGap(records, 0, length, [&](std::int64_t begin, std::int64_t end) {
+    XXH3_64bits_update(state.get(), file.data() + begin, static_cast<std::size_t>(end - begin));
+  });
+  return XXH3_64bits_digest(state.get());
 }
 
 JournalRestoreResult Outcome(JournalRestore outcome, std::string reason = {}) { return {outcome, std::move(reason)}; }
@@ -83,10 +117,23 @@ JournalRestoreResult Failed(const std::string& what) {
   return Outcome(JournalRestore::Failed, what + ": " + SystemReason(cause));
 }
 
-// Whether the file behind `fd`, `length` bytes long, holds in every byte of
-// every record either its old or its new value: Restored when it does,
-// DoesNotBelong (with the first byte that does not) or Failed.
-JournalRestoreResult CheckFileAgainst(FileOperations& ops, int fd, std::int64_t length, const Journal& journal) {
+// What a file of these status bits is, for one that is no regular file.
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something that is no file";
+}
+
+// Whether `file` (the whole file as it is now) holds in every byte of every
+// record either its old or its new value, outside them what it held when
+// the save began (and, past the old length, the zeros a write further on
+// leaves), and has a length the save could have left: Restored when it
+// does, or DoesNotBelong with what does not hold.
+JournalRestoreResult CheckFileAgainst(std::span<const std::uint8_t> file, const Journal& journal) {
+  const auto length = static_cast<std::int64_t>(file.size());
   const std::int64_t shortest = std::min(journal.lengthBefore, journal.lengthAfter);
   const std::int64_t longest = std::max(journal.lengthBefore, journal.lengthAfter);
   if (length < shortest || length > longest)
@@ -95,39 +142,99 @@ JournalRestoreResult CheckFileAgainst(FileOperations& ops, int fd, std::int64_t 
                        (shortest == longest ? std::to_string(shortest)
                                             : "between " + std::to_string(shortest) + " and " + std::to_string(longest)) +
                        " bytes long");
-  std::vector<std::uint8_t> now;
   for (const JournalRecord& r : journal.records) {
     const std::int64_t end = std::min(r.End(), length);
-    if (r.position >= end) continue;
-    now.resize(static_cast<std::size_t>(end - r.position));
-    std::string reason;
-    if (!ReadFully(ops, fd, now, r.position, &reason))
-      return Outcome(JournalRestore::Failed, "the file could not be read: " + reason);
-    for (std::size_t i = 0; i < now.size(); ++i) {
-      const bool old = i < r.original.size() && now[i] == r.original[i];
-      const bool saved = i < r.replacement.size() && now[i] == r.replacement[i];
+    for (std::int64_t at = r.position; at < end; ++at) {
+      const auto i = static_cast<std::size_t>(at - r.position);
+      const std::uint8_t now = file[static_cast<std::size_t>(at)];
+      const bool old = i < r.original.size() && now == r.original[i];
+      const bool saved = i < r.replacement.size() && now == r.replacement[i];
       if (old || saved) continue;
       std::string was = i < r.original.size() ? "the " + MarkedHexText(r.original[i]) + " it held before that save"
                                               : "a byte from before that save (the file was shorter)";
       std::string wrote = i < r.replacement.size() ? "the " + MarkedHexText(r.replacement[i]) + " the save wrote"
                                                    : "a byte the save wrote (it made the file shorter)";
       return Outcome(JournalRestore::DoesNotBelong,
-                     "the byte at " + MarkedHexText(r.position + static_cast<std::int64_t>(i)) + " holds " +
-                         MarkedHexText(now[i]) + ", neither " + was + " nor " + wrote +
-                         ", so the file was changed or replaced since");
+                     "the byte at " + MarkedHexText(at) + " holds " + MarkedHexText(now) + ", neither " + was +
+                         " nor " + wrote + ", so the file was changed or replaced since");
     }
   }
+  bool outsideInFile = true;
+  ForEachGap(journal.records, 0, journal.lengthBefore,
+             [&](std::int64_t, std::int64_t end) { outsideInFile = outsideInFile && end <= length; });
+  if (!outsideInFile || Fingerprint(file, journal.lengthBefore, journal.records) != journal.fingerprint)
+    return Outcome(JournalRestore::DoesNotBelong,
+                   "outside the places that save wrote, the file does not hold what it held when the save began, so "
+                   "it is another file, or it was changed since");
+  std::optional<std::int64_t> notZero;
+  ForEachGap(journal.records, journal.lengthBefore, length, [&](std::int64_t begin, std::int64_t end) {
+    for (std::int64_t at = begin; at < end && !notZero; ++at)
+      if (file[static_cast<std::size_t>(at)] != 0) notZero = at;
+  });
+  if (notZero)
+    return Outcome(JournalRestore::DoesNotBelong,
+                   "the byte at " + MarkedHexText(*notZero) + " holds " +
+                       MarkedHexText(file[static_cast<std::size_t>(*notZero)]) +
+                       ", where the unfinished save, which made the file longer, left 0x00, so the file was changed "
+                       "since");
   return Outcome(JournalRestore::Restored);
+}
+
+// Whether `file` (the whole file as it is now) is still as it was when the
+// save that stopped while writing the journal `decoded` began: Discarded
+// when it is, or Damaged. The file must not have been touched then, so a
+// file that shows a change is not taken for one that was not.
+JournalRestoreResult CheckFileUntouched(std::span<const std::uint8_t> file, const DecodedJournal& decoded) {
+  if (!decoded.headerWhole) return Outcome(JournalRestore::Discarded);
+  const Journal& j = decoded.journal;
+  const std::string cutShort =
+      "it is shorter than its header says, as a save stopped while writing it leaves it, but ";
+  const auto length = static_cast<std::int64_t>(file.size());
+  if (length != j.lengthBefore)
+    return Outcome(JournalRestore::Damaged, cutShort + "the file is " + std::to_string(length) +
+                                                " bytes long, not the " + std::to_string(j.lengthBefore) +
+                                                " bytes it was when that save began");
+  for (const JournalRecord& r : j.records)
+    for (std::size_t i = 0; i < r.original.size(); ++i) {
+      const std::uint8_t now = file[static_cast<std::size_t>(r.position) + i];
+      if (now != r.original[i])
+        return Outcome(JournalRestore::Damaged,
+                       cutShort + "the byte at " + MarkedHexText(r.position + static_cast<std::int64_t>(i)) +
+                           " holds " + MarkedHexText(now) + ", not the " + MarkedHexText(r.original[i]) +
+                           " it held when that save began");
+    }
+  if (j.records.size() == decoded.recordCount && FingerprintOutside(file, j.records) != j.fingerprint)
+    return Outcome(JournalRestore::Damaged,
+                   cutShort + "the file does not hold what it held when that save began");
+  return Outcome(JournalRestore::Discarded);
 }
 
 // The journal beside `imagePath` read, decoded and tested against the image
 // file behind `imageFd`; the journal itself in `journal` when it can be put back.
 JournalRestoreResult Inspect(FileOperations& ops, int imageFd, const std::string& imagePath, Journal* journal) {
   const std::string journalPath = JournalPathOf(imagePath);
-  const int journalFd = ops.Open(journalPath, O_RDONLY, 0);
+  struct stat named {};
+  if (ops.LStat(journalPath, &named) != 0) {
+    if (errno == ENOENT) return Outcome(JournalRestore::NoJournal);
+    return Failed("the journal could not be examined");
+  }
+  if (!S_ISREG(named.st_mode)) return Outcome(JournalRestore::InTheWay, WhatStandsAt(ops, journalPath).value_or(KindOf(named.st_mode)));
+  // Not through a link, and not waiting on a pipe, should one be put there meanwhile.
+  const int journalFd = ops.Open(journalPath, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
   if (journalFd < 0) {
     if (errno == ENOENT) return Outcome(JournalRestore::NoJournal);
+    if (errno == ELOOP) return Outcome(JournalRestore::InTheWay, WhatStandsAt(ops, journalPath).value_or("a symbolic link"));
     return Failed("the journal could not be opened");
+  }
+  struct stat opened {};
+  if (ops.FStat(journalFd, &opened) != 0) {
+    const JournalRestoreResult failed = Failed("the journal could not be examined");
+    ops.Close(journalFd);
+    return failed;
+  }
+  if (!S_ISREG(opened.st_mode)) {
+    ops.Close(journalFd);
+    return Outcome(JournalRestore::InTheWay, KindOf(opened.st_mode));
   }
   std::string reason;
   const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeDescriptor(ops, journalFd, &reason);
@@ -136,10 +243,10 @@ JournalRestoreResult Inspect(FileOperations& ops, int imageFd, const std::string
 
   DecodedJournal decoded = DecodeJournal(*bytes);
   if (decoded.state == JournalState::Damaged) return Outcome(JournalRestore::Damaged, decoded.problem);
-  if (decoded.state == JournalState::Incomplete) return Outcome(JournalRestore::Discarded);
-  struct stat status {};
-  if (ops.FStat(imageFd, &status) != 0) return Failed("the file could not be examined");
-  JournalRestoreResult fit = CheckFileAgainst(ops, imageFd, status.st_size, decoded.journal);
+  const std::optional<std::vector<std::uint8_t>> file = ReadWholeDescriptor(ops, imageFd, &reason);
+  if (!file) return Outcome(JournalRestore::Failed, "the file could not be read: " + reason);
+  if (decoded.state == JournalState::Incomplete) return CheckFileUntouched(*file, decoded);
+  JournalRestoreResult fit = CheckFileAgainst(*file, decoded.journal);
   if (fit.outcome == JournalRestore::Restored) *journal = std::move(decoded.journal);
   return fit;
 }
@@ -154,6 +261,10 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
   return c ^ 0xFFFFFFFFu;
 }
 
+std::uint64_t FingerprintOutside(std::span<const std::uint8_t> file, const std::vector<JournalRecord>& records) {
+  return Fingerprint(file, static_cast<std::int64_t>(file.size()), records);
+}
+
 std::vector<std::uint8_t> EncodeJournal(const Journal& journal) {
   std::size_t total = kHeaderSize + kChecksumSize;
   for (const JournalRecord& r : journal.records)
@@ -163,7 +274,9 @@ std::vector<std::uint8_t> EncodeJournal(const Journal& journal) {
   out.Put(total, 8);
   out.Put(static_cast<std::uint64_t>(journal.lengthBefore), 8);
   out.Put(static_cast<std::uint64_t>(journal.lengthAfter), 8);
+  out.Put(journal.fingerprint, 8);
   out.Put(journal.records.size(), 4);
+  out.Put(Crc32(out.Written()), 4);
   for (const JournalRecord& r : journal.records) {
     out.Put(static_cast<std::uint64_t>(r.position), 8);
     out.Put(r.original.size(), 4);
@@ -176,57 +289,87 @@ std::vector<std::uint8_t> EncodeJournal(const Journal& journal) {
 }
 
 DecodedJournal DecodeJournal(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() >= kOldMagic.size() && StartsWith(bytes, kOldMagic))
-    return Damaged("it was written by an earlier version of the editor, which kept only the old bytes, so it cannot "
-                   "be checked against the file");
-  // A journal cut short while it was being written is a prefix of a whole one.
+  for (const auto& earlier : kEarlierMagics)
+    if (bytes.size() >= earlier.size() && StartsWith(bytes, earlier))
+      return Damaged("it was written by an earlier version of the editor, which can put it back; this version cannot "
+                     "check it against the file");
+  // A journal cut short while it was being written is a prefix of a whole
+  // one: of its magic, while its header is not whole.
   if (!StartsWith(bytes, kMagic)) return Damaged("it is not a journal of this editor");
-  if (bytes.size() < 16) return Incomplete();
-  const std::uint64_t total = GetLittleEndian(bytes, 8, 8);
-  if (total < kHeaderSize + kChecksumSize) return Damaged("its length field is wrong");
-  if (bytes.size() < total) return Incomplete();
-  if (bytes.size() > total) return Damaged("it is longer than its length field says");
-
-  const std::size_t body = static_cast<std::size_t>(total) - kChecksumSize;
-  if (Crc32(bytes.first(body)) != GetLittleEndian(bytes, body, 4)) return Damaged("its checksum does not match");
-
   DecodedJournal d;
-  Journal& j = d.journal;
+  d.state = JournalState::Incomplete;
+  if (bytes.size() < kHeaderSize) return d;
+  if (Crc32(bytes.first(kHeaderChecksumAt)) != GetLittleEndian(bytes, kHeaderChecksumAt, 4))
+    return Damaged("the checksum of its header does not match");
+  const std::uint64_t total = GetLittleEndian(bytes, 8, 8);
   const std::uint64_t before = GetLittleEndian(bytes, 16, 8);
   const std::uint64_t after = GetLittleEndian(bytes, 24, 8);
-  const std::uint64_t limit = std::uint64_t{1} << 40;
-  if (before > limit || after > limit) return Damaged("its file lengths are wrong");
+  if (total < kHeaderSize + kChecksumSize || total > kLongestFile) return Damaged("its length field is wrong");
+  if (bytes.size() > total) return Damaged("it is longer than its length field says");
+  if (before > kLongestFile || after > kLongestFile) return Damaged("its file lengths are wrong");
+  const bool whole = bytes.size() == total;
+  const std::size_t body = static_cast<std::size_t>(total) - kChecksumSize;
+  if (whole && Crc32(bytes.first(body)) != GetLittleEndian(bytes, body, 4))
+    return Damaged("its checksum does not match");
+
+  Journal& j = d.journal;
+  d.headerWhole = true;
   j.lengthBefore = static_cast<std::int64_t>(before);
   j.lengthAfter = static_cast<std::int64_t>(after);
-  const std::uint64_t count = GetLittleEndian(bytes, 32, 4);
+  j.fingerprint = GetLittleEndian(bytes, 32, 8);
+  d.recordCount = static_cast<std::size_t>(GetLittleEndian(bytes, 40, 4));
+  // In a journal cut short, the records whole in it.
+  const std::size_t present = std::min(bytes.size(), body);
   std::size_t at = kHeaderSize;
-  for (std::uint64_t i = 0; i < count; ++i) {
+  std::int64_t covered = 0;  // the end of the records so far
+  for (std::size_t i = 0; i < d.recordCount; ++i) {
     if (body - at < kRecordHeaderSize) return Damaged("its records run past its end");
+    if (present - at < kRecordHeaderSize) return d;
     const std::uint64_t position = GetLittleEndian(bytes, at, 8);
     const std::uint64_t oldLength = GetLittleEndian(bytes, at + 8, 4);
     const std::uint64_t newLength = GetLittleEndian(bytes, at + 12, 4);
-    at += kRecordHeaderSize;
-    if (body - at < oldLength || body - at - oldLength < newLength) return Damaged("its records run past its end");
+    const std::size_t from = at + kRecordHeaderSize;
+    if (body - from < oldLength || body - from - oldLength < newLength) return Damaged("its records run past its end");
+    if (present - from < oldLength || present - from - oldLength < newLength) return d;
     // The old bytes are the part of the record inside the file as it was,
     // the new ones the part inside the file as the save makes it.
-    const std::uint64_t covered = std::max(oldLength, newLength);
+    const std::uint64_t extent = std::max(oldLength, newLength);
     const auto inside = [&](std::uint64_t length) {
-      return position >= length ? 0 : std::min(covered, length - position);
+      return position >= length ? 0 : std::min(extent, length - position);
     };
-    if (position > limit || oldLength != inside(before) || newLength != inside(after))
+    if (position > kLongestFile || oldLength != inside(before) || newLength != inside(after))
       return Damaged("a record lies outside the file as it was before or after the save");
+    if (static_cast<std::int64_t>(position) < covered) return Damaged("its records overlap or are out of order");
     JournalRecord r;
     r.position = static_cast<std::int64_t>(position);
-    const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(at);
-    r.original.assign(from, from + static_cast<std::ptrdiff_t>(oldLength));
-    r.replacement.assign(from + static_cast<std::ptrdiff_t>(oldLength),
-                         from + static_cast<std::ptrdiff_t>(oldLength + newLength));
+    const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(from);
+    r.original.assign(first, first + static_cast<std::ptrdiff_t>(oldLength));
+    r.replacement.assign(first + static_cast<std::ptrdiff_t>(oldLength),
+                         first + static_cast<std::ptrdiff_t>(oldLength + newLength));
+    covered = r.End();
     j.records.push_back(std::move(r));
-    at += static_cast<std::size_t>(oldLength + newLength);
+    at = from + static_cast<std::size_t>(oldLength + newLength);
   }
   if (at != body) return Damaged("it holds more than its records");
-  d.state = JournalState::Valid;
+  if (whole) d.state = JournalState::Valid;
   return d;
+}
+
+std::optional<std::string> WhatStandsAt(FileOperations& ops, const std::string& path) {
+  struct stat status {};
+  if (ops.LStat(path, &status) != 0 || S_ISREG(status.st_mode)) return std::nullopt;
+  if (!S_ISLNK(status.st_mode)) return KindOf(status.st_mode);
+  const std::optional<std::string> target = LinkTarget(ops, path);
+  if (!target) return std::string("a symbolic link");
+  struct stat pointed {};
+  const bool missing = ops.Stat(path, &pointed) != 0 && errno == ENOENT;
+  return "a symbolic link to " + *target + (missing ? ", which does not exist" : "");
+}
+
+std::string JournalNameTakenDescription(const std::string& journalPath, const std::string& imagePath,
+                                        const std::string& what) {
+  return "There is " + what + " at " + journalPath + ", the name at which the editor keeps the journal of a save of " +
+         imagePath + ". It is not a journal, and no save of the file can be made while it is there.";
 }
 
 JournalRestoreResult InspectLeftJournal(FileOperations& ops, int imageFd, const std::string& imagePath) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,26 +14,33 @@ namespace ombrivale {
 
 // The rollback journal of a save. Before a save changes the image file it
 // writes, beside the file, every range about to change: the bytes the file
-// holds there and the bytes the save puts there, with their positions and
-// the file's length before and after the save, and syncs that; only then are
-// the ranges written into the image and the image synced, and then the
-// journal is removed. A journal found beside an image therefore means that a
-// save did not finish. The file it belongs to holds, in every byte of every
-// range, either the byte from before the save or the byte the save wrote,
-// and its length lies between the two lengths; putting the old bytes back
-// and the old length (a save can make the file longer or, mending one that
-// failed, shorter) then makes the file exactly what it was before that save.
-// A file that fails that test was changed or replaced since, and the journal
-// is not put back into it.
+// holds there and the bytes the save puts there, with their positions, the
+// file's length before and after the save, and a fingerprint of the file as
+// the save begins over every byte outside those ranges; and syncs that. Only
+// then are the ranges written into the image and the image synced, and then
+// the journal is removed. A journal found beside an image therefore means
+// that a save did not finish. The file it belongs to holds, outside the
+// ranges, exactly the bytes it held when that save began (the fingerprint
+// holds; past the old length, only the zeros a write further on leaves), in
+// every byte of every range either the byte from before the save or the byte
+// the save wrote, and its length lies between the two lengths; putting the
+// old bytes back and the old length (a save can make the file longer or,
+// mending one that failed, shorter) then makes the file exactly what it was
+// before that save. A file that fails that test is another file, or was
+// changed since, and the journal is not put back into it.
 //
 // Layout, integers little-endian:
-//   8 bytes  "OMBJRNL2"
-//   8 bytes  total length of the journal, this checksum included
+//   8 bytes  "OMBJRNL3"
+//   8 bytes  total length of the journal, its last checksum included
 //   8 bytes  length of the image before the save
 //   8 bytes  length of the image after the save
+//   8 bytes  fingerprint: XXH3 (64 bits) of the length before and of every
+//            byte of the image before the save outside the records, in order
 //   4 bytes  number of records
-//   records: 8 bytes position, 4 bytes length a of the old bytes, 4 bytes
-//            length b of the new bytes, the a old bytes, the b new bytes
+//   4 bytes  CRC-32 of the header before it
+//   records, by position, none overlapping another: 8 bytes position,
+//            4 bytes length a of the old bytes, 4 bytes length b of the new
+//            bytes, the a old bytes, the b new bytes
 //   4 bytes  CRC-32 of everything before it
 // A record covers max(a, b) bytes from its position: its old bytes are the
 // part of them inside the file as it was, its new bytes the part inside the
@@ -48,8 +57,14 @@ struct JournalRecord {
 struct Journal {
   std::int64_t lengthBefore = 0;
   std::int64_t lengthAfter = 0;
-  std::vector<JournalRecord> records;
+  std::vector<JournalRecord> records;  // by position, none overlapping another
+  std::uint64_t fingerprint = 0;       // see FingerprintOutside
 };
+
+// The fingerprint of a file whose bytes are `file`, as a save that changes
+// the ranges of `records` (by position, none overlapping another) begins:
+// XXH3 of its length and of every byte outside those ranges.
+std::uint64_t FingerprintOutside(std::span<const std::uint8_t> file, const std::vector<JournalRecord>& records);
 
 // `<image path>-journal`.
 std::string JournalPathOf(const std::string& imagePath);
@@ -61,19 +76,26 @@ std::vector<std::uint8_t> EncodeJournal(const Journal& journal);
 
 enum class JournalState {
   Valid,
-  // Shorter than it says it is: the save stopped while writing it, before
-  // the image was touched (the image is written only after the whole journal
-  // is synced).
+  // A true prefix of a journal: the start of its header (its magic, as far
+  // as it goes), or a whole header that passes its checksum followed by less
+  // than the header's length says. A save stopped while writing it leaves
+  // it so, before the image is touched (the image is written only after the
+  // whole journal is synced); whether the file shows that is for the one
+  // who looks to check against the file (see InspectLeftJournal).
   Incomplete,
-  // Whole, but not a journal of this editor, or its checksum or records do
-  // not hold.
+  // Anything else: not a journal of this editor (or of an earlier version),
+  // or a checksum, a length or a record that does not hold.
   Damaged,
 };
 
 struct DecodedJournal {
   JournalState state = JournalState::Damaged;
+  // For Valid, the journal. For Incomplete with its header whole, the
+  // header's lengths and fingerprint and the records that are whole in it.
   Journal journal;
-  std::string problem;  // for Damaged: what does not hold
+  bool headerWhole = false;      // for Incomplete
+  std::size_t recordCount = 0;   // how many records the header says there are
+  std::string problem;           // for Damaged: what does not hold
 };
 
 DecodedJournal DecodeJournal(std::span<const std::uint8_t> bytes);
@@ -85,19 +107,39 @@ enum class JournalRestore {
   Discarded,      // an incomplete journal: the image was never touched; removed
   Damaged,        // not a whole journal of this editor; left alone, the image not touched
   DoesNotBelong,  // a whole journal, but the file no longer holds what it says; neither touched
+  InTheWay,       // something that is no journal at its name (a folder, a link...); nothing touched
   Failed,         // a system call failed; the journal left in place
 };
 
 struct JournalRestoreResult {
   JournalRestore outcome = JournalRestore::NoJournal;
-  std::string reason;  // for Damaged, DoesNotBelong and Failed
+  // For Damaged, DoesNotBelong and Failed, why; for InTheWay, what stands
+  // at the journal's name (see WhatStandsAt).
+  std::string reason;
 };
+
+// What stands at `path` when it is there and no regular file, in words: "a
+// folder", "a symbolic link to /x/y, which does not exist", "a device", "a
+// named pipe", "a socket". Nothing when there is no such name, or a regular
+// file; links are not followed.
+std::optional<std::string> WhatStandsAt(FileOperations& ops, const std::string& path);
+
+// The start of what Open and a save say when `what` (see WhatStandsAt)
+// stands at `journalPath`, the name of the journal of `imagePath`: what is
+// there, where, and why it matters. The caller adds what it did and what to
+// do.
+std::string JournalNameTakenDescription(const std::string& journalPath, const std::string& imagePath,
+                                        const std::string& what);
 
 // Looks at the journal left beside the image `imagePath`, which is open for
 // reading and writing as `imageFd` (and locked by the caller), and changes
-// nothing: NoJournal, Discarded for an incomplete journal (to be removed),
-// Restored for a journal that can be put back into the file as it is now,
-// or why it cannot (Damaged, DoesNotBelong, Failed).
+// nothing: NoJournal; Discarded for an incomplete journal of a save that
+// stopped before it touched the file (to be removed): the file is as long
+// as it was then, and holds the old bytes of every record whole in the
+// journal and, when all of them are, the fingerprint; Restored for a
+// journal that can be put back into the file as it is now; or why it cannot
+// (Damaged, also an incomplete journal the file does not fit; DoesNotBelong;
+// InTheWay; Failed). A link at the journal's name is not followed.
 JournalRestoreResult InspectLeftJournal(FileOperations& ops, int imageFd, const std::string& imagePath);
 
 // Puts back the bytes of the journal left beside `imagePath`, if there is

@@ -11,9 +11,10 @@ namespace ombrivale {
 JournalCheck CheckLeftJournal(FileOperations& ops, const LockedImage& image, MessageBoxes& boxes) {
   const std::string& path = image.Path();
   const std::string journal = JournalPathOf(path);
-  // No journal to be seen: nothing to look at, whatever keeps it from being seen.
+  // Nothing at the journal's name (a link there is not followed): nothing to
+  // look at, whatever keeps it from being seen.
   struct stat status {};
-  if (ops.Stat(journal, &status) != 0) return JournalCheck::Open;
+  if (ops.LStat(journal, &status) != 0) return JournalCheck::Open;
   const std::optional<std::string> title = std::string("Unfinished save");
   // What the editor does after a look at the journal or a put-back.
   const auto conclude = [&](const JournalRestoreResult& result) {
@@ -35,6 +36,11 @@ JournalCheck CheckLeftJournal(FileOperations& ops, const LockedImage& image, Mes
                          " was not changed and not opened, since it may hold part of the unfinished save. To open "
                          "the file as it is, move the journal away first.",
                      title);
+        return JournalCheck::DontOpen;
+      case JournalRestore::InTheWay:
+        boxes.Inform(JournalNameTakenDescription(journal, path, result.reason) +
+                         " The file was not opened. Move or remove what is at that name, then open the file again.",
+                     std::nullopt);
         return JournalCheck::DontOpen;
       case JournalRestore::Failed:
         break;

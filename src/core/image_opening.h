@@ -22,7 +22,9 @@ enum class JournalCheck {
 // the file no longer fits (changed or replaced since), is reported at once,
 // with nothing to decide: both stay as they are and the file is not opened,
 // since it may hold part of that save. So is a journal that cannot be put
-// back for a reason of the system. A journal cut short before the save
+// back for a reason of the system, and something that is no journal at the
+// journal's name (a folder, a link, a device...): what it is, where, and
+// that it is to be moved or removed. A journal cut short before the save
 // touched the file is removed, and the file opens.
 JournalCheck CheckLeftJournal(FileOperations& ops, const LockedImage& image, MessageBoxes& boxes);
 

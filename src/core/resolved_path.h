@@ -11,7 +11,8 @@ namespace ombrivale {
 // with one journal. A last component that is a link to a file that does not
 // exist yet gives the place of that file, so that a file made there is the
 // one the link points to. When a folder on the way does not exist or the
-// links loop, `path` itself.
+// links loop, `path` itself. The system's calls it makes go on after a
+// signal interrupts them.
 std::string ResolvedPath(const std::string& path);
 
 }  // namespace ombrivale

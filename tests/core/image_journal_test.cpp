@@ -40,6 +40,12 @@ Journal TwoRangesAndAnExtension() {
   return j;
 }
 
+// `j` with the fingerprint of the file `before` it was made for.
+Journal For(Journal j, const Bytes& before) {
+  j.fingerprint = FingerprintOutside(before, j.records);
+  return j;
+}
+
 void WriteFile(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -75,21 +81,44 @@ TEST(JournalFormat, ARecordedJournalReadsBackAsWritten) {
 }
 
 // A save stopped while writing its journal leaves a prefix of it; the image
-// was not touched then, and such a journal is no damage.
+// was not touched then, and such a journal is no damage. Its records are
+// those whole in it.
 TEST(JournalFormat, EveryPrefixIsIncomplete) {
-  const Bytes encoded = EncodeJournal(TwoRangesAndAnExtension());
-  for (std::size_t n = 0; n < encoded.size(); ++n)
-    EXPECT_EQ(DecodeJournal(std::span(encoded).first(n)).state, JournalState::Incomplete) << n << " bytes";
+  const Journal j = TwoRangesAndAnExtension();
+  const Bytes encoded = EncodeJournal(j);
+  for (std::size_t n = 0; n < encoded.size(); ++n) {
+    const DecodedJournal d = DecodeJournal(std::span(encoded).first(n));
+    EXPECT_EQ(d.state, JournalState::Incomplete) << n << " bytes";
+    for (std::size_t r = 0; r < d.journal.records.size(); ++r)
+      EXPECT_EQ(d.journal.records[r].original, j.records[r].original) << n << " bytes, record " << r;
+  }
 }
 
-// Whatever byte is spoiled, the journal is not taken for a valid one.
-TEST(JournalFormat, AnySpoiledByteIsCaught) {
+// Only a true prefix is a journal cut short: one whose header is spoiled, or
+// that does not begin as a journal, is damage however short it is.
+TEST(JournalFormat, APrefixWithASpoiledHeaderIsDamage) {
   const Bytes encoded = EncodeJournal(TwoRangesAndAnExtension());
-  for (std::size_t i = 0; i < encoded.size(); ++i) {
-    Bytes spoiled = encoded;
-    spoiled[i] ^= 0x20;
-    EXPECT_NE(DecodeJournal(spoiled).state, JournalState::Valid) << "byte " << i;
-  }
+  constexpr std::size_t kHeader = 48;
+  for (const std::size_t n : {kHeader, kHeader + 10, encoded.size() - 1})
+    for (std::size_t i = 0; i < kHeader; ++i) {
+      Bytes prefix(encoded.begin(), encoded.begin() + static_cast<std::ptrdiff_t>(n));
+      prefix[i] ^= 0x04;
+      EXPECT_EQ(DecodeJournal(prefix).state, JournalState::Damaged) << n << " bytes, byte " << i;
+    }
+  for (const Bytes& start : {Bytes{'O', 'M', 'X'}, Bytes{'X'}, Bytes(30, 0)})
+    EXPECT_EQ(DecodeJournal(start).state, JournalState::Damaged);
+}
+
+// Whatever bit is flipped, the journal is damaged: neither taken for a valid
+// one nor, when the flip is in its length field, for one cut short.
+TEST(JournalFormat, AnyFlippedBitIsDamage) {
+  const Bytes encoded = EncodeJournal(TwoRangesAndAnExtension());
+  for (std::size_t i = 0; i < encoded.size(); ++i)
+    for (int bit = 0; bit < 8; ++bit) {
+      Bytes spoiled = encoded;
+      spoiled[i] ^= static_cast<std::uint8_t>(1 << bit);
+      EXPECT_EQ(DecodeJournal(spoiled).state, JournalState::Damaged) << "byte " << i << ", bit " << bit;
+    }
   Bytes longer = encoded;
   longer.push_back(0);
   EXPECT_EQ(DecodeJournal(longer).state, JournalState::Damaged);
@@ -115,14 +144,28 @@ TEST(JournalFormat, RecordsThatDoNotFitTheTwoLengthsAreDamage) {
   }
 }
 
-// Earlier versions kept only the old bytes: such a journal cannot be
-// checked against the file, and is not taken for one that can.
+// Earlier versions kept only the old bytes, then no fingerprint of the
+// file: such a journal cannot be checked against the file, and is not taken
+// for one that can, nor for one cut short, however long it is.
 TEST(JournalFormat, AJournalOfAnEarlierVersionIsNotUsed) {
-  Bytes earlier = EncodeJournal(TwoRangesAndAnExtension());
-  earlier[7] = '1';
-  const DecodedJournal d = DecodeJournal(earlier);
-  EXPECT_EQ(d.state, JournalState::Damaged);
-  EXPECT_NE(d.problem.find("earlier version"), std::string::npos) << d.problem;
+  for (const char version : {'1', '2'}) {
+    Bytes earlier = EncodeJournal(TwoRangesAndAnExtension());
+    earlier[7] = static_cast<std::uint8_t>(version);
+    for (const std::size_t n : {std::size_t{8}, std::size_t{20}, earlier.size()}) {
+      const DecodedJournal d = DecodeJournal(std::span(earlier).first(n));
+      EXPECT_EQ(d.state, JournalState::Damaged) << version << ", " << n << " bytes";
+      EXPECT_NE(d.problem.find("earlier version"), std::string::npos) << d.problem;
+    }
+  }
+}
+
+TEST(JournalFormat, OverlappingRecordsAreDamage) {
+  Journal j;
+  j.lengthBefore = j.lengthAfter = 64;
+  j.records = {{10, Counting(0, 4), Counting(1, 4)}, {12, Counting(0, 4), Counting(1, 4)}};
+  EXPECT_EQ(DecodeJournal(EncodeJournal(j)).state, JournalState::Damaged);
+  std::swap(j.records[0], j.records[1]);
+  EXPECT_EQ(DecodeJournal(EncodeJournal(j)).state, JournalState::Damaged);
 }
 
 // An image file with a journal beside it, as a save that stopped leaves it.
@@ -139,7 +182,7 @@ class LeftJournal : public ::testing::Test {
   // The file as the save leaves it when it has written `written` of its
   // bytes, in order, and the journal beside it.
   Bytes LeaveTornSave(std::size_t written = 5) {
-    const Journal j = TwoRangesAndAnExtension();
+    const Journal j = For(TwoRangesAndAnExtension(), old);
     Bytes torn = old;
     for (const JournalRecord& r : j.records)
       for (std::size_t i = 0; i < r.replacement.size() && written > 0; ++i, --written) {
@@ -262,6 +305,21 @@ TEST_F(LeftJournal, AJournalIsNotPutBackIntoAFileItDoesNotBelongTo) {
          return torn;
        },
        "the byte at 0x2A holds 0x99, neither the 0xCA it held before that save nor the 0x22 the save wrote"},
+      // The bytes in the journal's ranges all fit; the rest of the file does not.
+      {"another file holding the save's new bytes where it wrote",
+       [&](Bytes) {
+         Bytes other = Saved();
+         other[20] ^= 0xFF;
+         return other;
+       },
+       "outside the places that save wrote, the file does not hold what it held when the save began"},
+      {"another image holding the old bytes there, the journal copied beside it",
+       [&](Bytes) {
+         Bytes other = old;
+         other[0] = 0x01;
+         return other;
+       },
+       "outside the places that save wrote"},
   };
   for (const Case& c : cases) {
     const Bytes now = c.change(LeaveTornSave());
@@ -272,6 +330,110 @@ TEST_F(LeftJournal, AJournalIsNotPutBackIntoAFileItDoesNotBelongTo) {
     EXPECT_NE(r.reason.find(c.said), std::string::npos) << c.what << ": " << r.reason;
     EXPECT_EQ(ReadWholeFile(path), now) << c.what;
     EXPECT_EQ(ReadWholeFile(journal), kept) << c.what;
+  }
+}
+
+// A save past the old end writes only its ranges there: the bytes between
+// hold the zeros the system fills in, or the file is another one.
+TEST_F(LeftJournal, PastTheOldEndOnlyZerosMayLieBetweenTheRanges) {
+  Journal gap;
+  gap.lengthBefore = 64;
+  gap.lengthAfter = 80;
+  gap.records = {{70, {}, Counting(1, 10)}};
+  gap = For(gap, old);
+  Bytes torn = old;
+  torn.resize(80, 0);
+  std::copy(gap.records[0].replacement.begin(), gap.records[0].replacement.end(), torn.begin() + 70);
+  for (const std::uint8_t between : {0x00, 0x5A}) {
+    torn[66] = between;
+    WriteFile(path, torn);
+    WriteFile(journal, EncodeJournal(gap));
+    const JournalRestoreResult r = Restore();
+    if (between == 0) {
+      EXPECT_EQ(r.outcome, JournalRestore::Restored) << r.reason;
+      EXPECT_EQ(ReadWholeFile(path), old);
+    } else {
+      EXPECT_EQ(r.outcome, JournalRestore::DoesNotBelong);
+      EXPECT_NE(r.reason.find("the byte at 0x42 holds 0x5A"), std::string::npos) << r.reason;
+      EXPECT_EQ(ReadWholeFile(path), torn);
+      EXPECT_TRUE(fs::exists(journal));
+    }
+  }
+}
+
+// A save that only cuts the file back (one that mends a failed save which
+// made it longer) keeps the bytes it cuts off; they go back only onto the
+// file it cut.
+TEST_F(LeftJournal, AJournalThatOnlyCutsTheFileBackIsPutBackOnlyOntoThatFile) {
+  const Bytes longer = Counting(0x40, 90);
+  Journal cut;
+  cut.lengthBefore = 90;
+  cut.lengthAfter = 80;
+  cut.records = {{80, Bytes(longer.begin() + 80, longer.end()), {}}};
+  cut = For(cut, longer);
+  struct Case {
+    const char* what;
+    Bytes file;
+    JournalRestore outcome;
+    Bytes after;
+  };
+  const Bytes cutBack(longer.begin(), longer.begin() + 80);
+  Bytes other = cutBack;
+  other[3] ^= 0x11;
+  const Case cases[] = {
+      {"the file it cut", cutBack, JournalRestore::Restored, longer},
+      {"the file before the cut", longer, JournalRestore::Restored, longer},
+      {"another file of that length", other, JournalRestore::DoesNotBelong, other},
+  };
+  for (const Case& c : cases) {
+    WriteFile(path, c.file);
+    WriteFile(journal, EncodeJournal(cut));
+    EXPECT_EQ(Restore().outcome, c.outcome) << c.what;
+    EXPECT_EQ(ReadWholeFile(path), c.after) << c.what;
+    EXPECT_EQ(fs::exists(journal), c.outcome != JournalRestore::Restored) << c.what;
+  }
+}
+
+// A save stopped while it wrote its journal had not touched the file yet; a
+// journal cut short beside a file that shows a change is not taken for one.
+TEST_F(LeftJournal, AJournalCutShortIsRemovedOnlyBesideTheUntouchedFile) {
+  const Bytes encoded = EncodeJournal(For(TwoRangesAndAnExtension(), old));
+  const auto prefix = [&](std::size_t n) { return Bytes(encoded.begin(), encoded.begin() + static_cast<std::ptrdiff_t>(n)); };
+  Bytes touched = old;
+  touched[4] = 0x10;  // the first byte the save writes
+  Bytes longer = old;
+  longer.push_back(0);
+  Bytes elsewhere = old;
+  elsewhere[20] = 0;
+  struct Case {
+    const char* what;
+    Bytes journalBytes, file;
+    JournalRestore outcome;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"its header cut short", prefix(30), old, JournalRestore::Discarded, ""},
+      {"in its records", prefix(48 + 16 + 2), old, JournalRestore::Discarded, ""},
+      {"only its checksum missing", prefix(encoded.size() - 4), old, JournalRestore::Discarded, ""},
+      {"its header cut short, the file touched", prefix(30), touched, JournalRestore::Discarded, ""},
+      {"a whole record's old bytes gone", prefix(encoded.size() - 4), touched, JournalRestore::Damaged,
+       "the byte at 0x4 holds 0x10, not the 0xA4 it held when that save began"},
+      {"another length", prefix(60), longer, JournalRestore::Damaged, "the file is 65 bytes long, not the 64"},
+      {"a byte outside its records changed", prefix(encoded.size() - 1), elsewhere, JournalRestore::Damaged,
+       "the file does not hold what it held when that save began"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(path, c.file);
+    WriteFile(journal, c.journalBytes);
+    const JournalRestoreResult r = Restore();
+    EXPECT_EQ(r.outcome, c.outcome) << c.what << ": " << r.reason;
+    EXPECT_NE(r.reason.find(c.said), std::string::npos) << c.what << ": " << r.reason;
+    EXPECT_EQ(ReadWholeFile(path), c.file) << c.what;
+    if (c.outcome == JournalRestore::Damaged) {
+      EXPECT_EQ(ReadWholeFile(journal), c.journalBytes) << c.what;
+    } else {
+      EXPECT_FALSE(fs::exists(journal)) << c.what;
+    }
   }
 }
 
@@ -289,7 +451,7 @@ TEST_F(LeftJournal, AnImageMovedWithItsJournalIsStillPutBack) {
 }
 
 TEST_F(LeftJournal, AnUnfinishedJournalIsRemovedAndTheFileUntouched) {
-  const Bytes encoded = EncodeJournal(TwoRangesAndAnExtension());
+  const Bytes encoded = EncodeJournal(For(TwoRangesAndAnExtension(), old));
   WriteFile(journal, Bytes(encoded.begin(), encoded.begin() + 20));
   EXPECT_EQ(Restore().outcome, JournalRestore::Discarded);
   EXPECT_EQ(ReadWholeFile(path), synthetic.bytes());
@@ -316,6 +478,15 @@ TEST_F(LeftJournal, OpenAsksFirstAndCancelLeavesEverything) {
 // A journal that cannot be put back is said to be so at once: there is
 // nothing to decide, so nothing is asked, and nothing is changed.
 TEST_F(LeftJournal, OpenReportsAJournalThatCannotBePutBackWithoutAskingFirst) {
+  // A torn save whose journal has bits `flip` of its byte `at` flipped.
+  const auto SpoiledAt = [&](std::size_t at, int flip) {
+    return [this, at, flip] {
+      LeaveTornSave();
+      Bytes bad = ReadWholeFile(journal);
+      bad[at] ^= static_cast<std::uint8_t>(flip);
+      WriteFile(journal, bad);
+    };
+  };
   struct Case {
     const char* what;
     std::function<void()> arrange;
@@ -324,14 +495,24 @@ TEST_F(LeftJournal, OpenReportsAJournalThatCannotBePutBackWithoutAskingFirst) {
   const Case cases[] = {
       {"not a journal", [&] { WriteFile(journal, Bytes(40, 0x33)); },
        "cannot be used: it is not a journal of this editor"},
-      {"spoiled",
+      {"spoiled", SpoiledAt(60, 0x01), "cannot be used: its checksum does not match"},
+      // Made to look longer than it is, it would pass for a journal cut
+      // short, and the torn file for one never touched.
+      {"a flipped bit in its length field", SpoiledAt(9, 0x10),
+       "cannot be used: the checksum of its header does not match"},
+      // A journal cut short is the start of a save that never touched the
+      // file; beside a file that shows the save, it is not removed.
+      {"cut short beside a torn file",
        [&] {
          LeaveTornSave();
-         Bytes bad = ReadWholeFile(journal);
-         bad[20] ^= 1;
-         WriteFile(journal, bad);
+         Bytes cut = ReadWholeFile(journal);
+         cut.resize(cut.size() - 4);
+         WriteFile(journal, cut);
        },
-       "cannot be used: its checksum does not match"},
+       "cannot be used: it is shorter than its header says, as a save stopped while writing it leaves it, but the "
+       "byte at 0x4 holds 0x10"},
+      {"of an earlier version", SpoiledAt(7, '3' ^ '2'),
+       "it was written by an earlier version of the editor"},
       {"of another file",
        [&] {
          Bytes other = LeaveTornSave();
@@ -355,7 +536,7 @@ TEST_F(LeftJournal, OpenReportsAJournalThatCannotBePutBackWithoutAskingFirst) {
 }
 
 TEST_F(LeftJournal, OpenRemovesAnUnfinishedJournalAndSaysSo) {
-  const Bytes encoded = EncodeJournal(TwoRangesAndAnExtension());
+  const Bytes encoded = EncodeJournal(For(TwoRangesAndAnExtension(), old));
   WriteFile(journal, Bytes(encoded.begin(), encoded.begin() + 20));
   RecordingMessageBoxes boxes;
   EXPECT_EQ(CheckLeftJournal(SystemFileOperations(), path, boxes), JournalCheck::Open);

@@ -196,5 +196,63 @@ TEST_F(ImageLock, ASaveThroughALinkCutShortIsPutBackByAnOpenOfEitherName) {
   fs::remove_all(dir);
 }
 
+// A hard link is another name of the file, with a journal name of its own: a
+// save cut short under one name is not found under the other. A save made
+// since under the other name is not undone by the journal, found again under
+// the first: the file no longer fits it.
+TEST_F(ImageLock, AStaleJournalDoesNotUndoASaveMadeSinceUnderAnotherName) {
+  const fs::path dir = MakeTempDirectory();
+  const std::string hard = (dir / "hard.smc").string();
+  fs::create_hard_link(path, hard);
+  struct Case {
+    const char* what;
+    std::size_t at;  // 0: no save under the other name
+    std::uint8_t value;
+  };
+  const Case cases[] = {
+      {"nothing saved under the other name", 0, 0},
+      {"a byte outside the journal's ranges", 0x1000, 0x55},
+      {"a byte of a range, to a third value", 0x41, 0x77},
+  };
+  for (const Case& c : cases) {
+    synthetic.WriteToTempFile();  // the same file, its bytes as at first
+    {
+      FaultyFileOperations ops;
+      ImageFile image(ops);
+      ASSERT_TRUE(image.Open(path));
+      image.WriteBlock(0x40, Bytes{0xEE, 0xEF});
+      ops.FailNth(Call::FSync, 3, EIO);  // the journal, its folder, then the image
+      ASSERT_EQ(image.Flush(FlushJournal::Write, nullptr), FlushResult::Failed) << c.what;
+    }
+    const Bytes journal = ReadWholeFile(JournalPathOf(path));
+    RecordingMessageBoxes boxes;
+    ASSERT_EQ(CheckLeftJournal(SystemFileOperations(), hard, boxes), JournalCheck::Open) << c.what;
+    EXPECT_TRUE(boxes.shown.empty()) << c.what << ": " << boxes.shown[0].prompt;
+    if (c.at != 0) {
+      ImageFile other;
+      ASSERT_TRUE(other.Open(hard));
+      other.WriteByte(static_cast<ImagePosition>(c.at), c.value);
+      ASSERT_EQ(FlushCommandWrites(other, boxes), CommandOutcome::Done) << c.what;
+    }
+    const Bytes saved = ReadWholeFile(path);
+
+    const JournalCheck check = CheckLeftJournal(SystemFileOperations(), path, boxes);
+    if (c.at == 0) {
+      EXPECT_EQ(check, JournalCheck::Open) << c.what;
+      EXPECT_EQ(ReadWholeFile(path), synthetic.bytes()) << c.what;
+      EXPECT_FALSE(fs::exists(JournalPathOf(path))) << c.what;
+    } else {
+      EXPECT_EQ(check, JournalCheck::DontOpen) << c.what;
+      ASSERT_EQ(boxes.shown.size(), 1u) << c.what;
+      EXPECT_NE(boxes.shown[0].prompt.find("It does not belong to the file as it is now"), std::string::npos)
+          << c.what << ": " << boxes.shown[0].prompt;
+      EXPECT_EQ(ReadWholeFile(path), saved) << c.what;
+      EXPECT_EQ(ReadWholeFile(JournalPathOf(path)), journal) << c.what;
+      fs::remove(JournalPathOf(path));
+    }
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace ombrivale::testing

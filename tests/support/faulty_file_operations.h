@@ -16,10 +16,28 @@ namespace ombrivale::testing {
 // fails with a chosen errno, or the process ends (_exit) at a chosen call,
 // as if it had been killed there; a write it ends at writes only the first
 // half of its bytes. Something else can also be run just before a chosen
-// call (another program's change, or a wait for one).
+// call (another program's change, or a wait for one). A Close that fails
+// has closed the descriptor all the same, as the system's does.
 class FaultyFileOperations final : public FileOperations {
  public:
-  enum class Call { Open, Close, PRead, PWrite, FSync, FTruncate, FStat, Stat, Rename, Unlink, FChmod, Duplicate, Lock };
+  enum class Call {
+    Open,
+    Close,
+    PRead,
+    PWrite,
+    FSync,
+    FTruncate,
+    FStat,
+    Stat,
+    Rename,
+    Unlink,
+    FChmod,
+    Duplicate,
+    Lock,
+    LStat,
+    ReadLink,
+    FChown,
+  };
   struct Logged {
     Call call;
     std::string path;
@@ -77,9 +95,13 @@ class FaultyFileOperations final : public FileOperations {
     return fd;
   }
   int Close(int fd) override {
-    if (Faulted(Call::Close, PathOf(fd), 0)) return -1;
+    const bool faulted = Faulted(Call::Close, PathOf(fd), 0);
     paths_.erase(fd);
-    return system_.Close(fd);
+    if (!faulted) return system_.Close(fd);
+    const int error = errno;
+    system_.Close(fd);
+    errno = error;
+    return -1;
   }
   ssize_t PRead(int fd, void* buffer, std::size_t count, off_t offset) override {
     if (Faulted(Call::PRead, PathOf(fd), count)) return -1;
@@ -104,12 +126,21 @@ class FaultyFileOperations final : public FileOperations {
   int Stat(const std::string& path, struct stat* status) override {
     return Faulted(Call::Stat, path, 0) ? -1 : system_.Stat(path, status);
   }
+  int LStat(const std::string& path, struct stat* status) override {
+    return Faulted(Call::LStat, path, 0) ? -1 : system_.LStat(path, status);
+  }
+  ssize_t ReadLink(const std::string& path, char* buffer, std::size_t size) override {
+    return Faulted(Call::ReadLink, path, 0) ? -1 : system_.ReadLink(path, buffer, size);
+  }
   int Rename(const std::string& from, const std::string& to) override {
     return Faulted(Call::Rename, from, 0) ? -1 : system_.Rename(from, to);
   }
   int Unlink(const std::string& path) override { return Faulted(Call::Unlink, path, 0) ? -1 : system_.Unlink(path); }
   int FChmod(int fd, mode_t mode) override {
     return Faulted(Call::FChmod, PathOf(fd), 0) ? -1 : system_.FChmod(fd, mode);
+  }
+  int FChown(int fd, uid_t owner, gid_t group) override {
+    return Faulted(Call::FChown, PathOf(fd), 0) ? -1 : system_.FChown(fd, owner, group);
   }
   int Duplicate(int fd) override {
     if (Faulted(Call::Duplicate, PathOf(fd), 0)) return -1;
