@@ -7,8 +7,8 @@
 #include <cstring>
 #include <limits>
 
-#include "core/image_journal.h"
 #include "core/resolved_path.h"
+#include "core/synced_copy.h"
 
 namespace ombrivale {
 
@@ -191,16 +191,14 @@ bool SyncDirectoryOf(FileOperations& ops, const std::string& path, std::string* 
   return true;
 }
 
-bool ReplaceWithSyncedCopy(FileOperations& ops, const std::string& from, const std::string& name,
+bool ReplaceWithSyncedCopy(FileOperations& system, const std::string& from, const std::string& name,
                            std::string* reason) {
+  InterruptRetryingFileOperations ops(system);
   // A name that is a link is the file it points to: that file is replaced,
   // and the link stays.
   const std::string to = ResolvedPath(name);
-  struct stat journalStatus {};
-  if (ops.Stat(JournalPathOf(to), &journalStatus) == 0) {
-    if (reason)
-      *reason = "an earlier save of that file did not finish and its journal " + JournalPathOf(to) +
-                " is still beside it; open the file to put it back as it was, or choose another name";
+  if (const std::optional<std::string> refusal = UnfinishedSaveRefusal(ops, to)) {
+    if (reason) *reason = *refusal;
     return false;
   }
   const int source = ops.Open(from, O_RDONLY, 0);
@@ -219,46 +217,12 @@ bool ReplaceWithSyncedCopy(FileOperations& ops, const std::string& from, const s
   if (!bytes) return false;
   // A file that is replaced keeps its own permission bits; a new one takes
   // the source's, as the system's file-creation mask leaves them.
-  struct stat replaced {};
-  const bool replacing = ops.Stat(to, &replaced) == 0;
-
-  // The copy's own name: the first of to.partial, to.partial1, ... that is
-  // free (a copy left by a Save As that was stopped keeps its name).
-  std::string partial;
-  int copy = -1;
-  for (int n = 0; copy < 0; ++n) {
-    partial = to + ".partial" + (n == 0 ? std::string() : std::to_string(n));
-    copy = ops.Open(partial, O_WRONLY | O_CREAT | O_EXCL, status.st_mode & 07777);
-    if (copy < 0 && (errno != EEXIST || n == 1000)) {
-      SetReason(reason, errno);
-      return false;
-    }
-  }
-  const auto failed = [&](int fd) {
-    const int saved = errno;
-    if (fd >= 0) ops.Close(fd);
-    ops.Unlink(partial);
-    errno = saved;
-    return false;
-  };
-  if (replacing && ops.FChmod(copy, replaced.st_mode & 07777) != 0) {
-    SetReason(reason, errno);
-    return failed(copy);
-  }
-  if (!WriteFully(ops, copy, *bytes, 0, reason)) return failed(copy);
-  if (ops.FSync(copy) != 0) {
-    SetReason(reason, errno);
-    return failed(copy);
-  }
-  if (ops.Close(copy) != 0) {
-    SetReason(reason, errno);
-    return failed(-1);
-  }
-  if (ops.Rename(partial, to) != 0) {
-    SetReason(reason, errno);
-    return failed(-1);
-  }
-  return SyncDirectoryOf(ops, to, reason);
+  const LockedCopy copy = WriteLockedCopy(ops, to, *bytes, status.st_mode, PermissionsOf(ops, to), reason);
+  if (copy.fd < 0) return false;
+  ops.Close(copy.fd);
+  if (copy.notDurable.empty()) return true;
+  if (reason) *reason = copy.notDurable;
+  return false;
 }
 
 }  // namespace ombrivale

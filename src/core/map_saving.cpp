@@ -53,11 +53,19 @@ std::string OversizeLayerPrompt(int layer, std::int64_t excess) {
          "mess something up. Continue?";
 }
 
+bool ConfirmGrownLayers(MessageBoxes& boxes, std::span<const LayerBlock> blocks) {
+  for (const LayerBlock& layer : blocks) {
+    const auto length = static_cast<std::int64_t>(layer.block.size());
+    if (length > layer.loadedLength && !boxes.Confirm(OversizeLayerPrompt(layer.layer, length - layer.loadedLength)))
+      return false;
+  }
+  return true;
+}
+
 void SaveMapLayers(ImageFile& image, MessageBoxes& boxes, std::span<const LayerBlock> blocks,
                    std::uint8_t& saveStatus) {
   for (const LayerBlock& layer : blocks) {
-    const auto length = static_cast<std::int64_t>(layer.block.size());
-    if (length > layer.loadedLength && !boxes.Confirm(OversizeLayerPrompt(layer.layer, length - layer.loadedLength))) {
+    if (!ConfirmGrownLayers(boxes, std::span<const LayerBlock>(&layer, 1))) {
       saveStatus = 2;
       return;
     }
@@ -144,17 +152,10 @@ void WriteSizeFields(ImageFile& image, int map, const MapPropertyValues& values)
                                             CodeOf(values.width2) * 4 + CodeOf(values.height2)));
 }
 
-SaveMapResult WriteMapSave(ImageFile& image, MessageBoxes& boxes, const MapSavePlan& plan,
-                           MapPropertiesRecord* record) {
-  SaveMapResult result;
-  result.saveStatus = 1;
-  SaveMapLayers(image, boxes, plan.layers, result.saveStatus);
-  if (result.saveStatus == 2) {
-    // The layers written before the Cancel stay written.
-    const CommandOutcome flushed = FlushCommandWrites(image, boxes);
-    result.outcome = flushed == CommandOutcome::Done ? CommandOutcome::Cancelled : flushed;
-    return result;
-  }
+namespace {
+
+// What a plan writes after its layers: Save's record or Save As's fields.
+void WriteMapFields(ImageFile& image, const MapSavePlan& plan, MapPropertiesRecord* record) {
   if (plan.kind == MapSaveKind::Save) {
     MapPropertiesRecord unused{};
     SaveMapProperties(image, record ? *record : unused, plan.values, plan.map);
@@ -164,6 +165,37 @@ SaveMapResult WriteMapSave(ImageFile& image, MessageBoxes& boxes, const MapSaveP
     WriteTilesetFields(image, plan.map, plan.values, plan.selection);
     WriteSizeFields(image, plan.map, plan.values);
   }
+}
+
+}  // namespace
+
+void WriteMapPlan(ImageFile& image, const MapSavePlan& plan, MapPropertiesRecord* record) {
+  for (const LayerBlock& layer : plan.layers) image.WriteBlock(layer.position, layer.block);
+  WriteMapFields(image, plan, record);
+}
+
+SaveMapResult WriteMapSave(ImageFile& image, MessageBoxes& boxes, const MapSavePlan& plan,
+                           MapPropertiesRecord* record) {
+  SaveMapResult result;
+  result.saveStatus = 1;
+  if (plan.kind == MapSaveKind::SaveAs) {
+    if (!ConfirmGrownLayers(boxes, plan.layers)) {
+      result.saveStatus = 2;
+      result.outcome = CommandOutcome::Cancelled;
+      return result;
+    }
+    WriteMapPlan(image, plan, record);
+    result.outcome = FlushCommandWrites(image, boxes);
+    return result;
+  }
+  SaveMapLayers(image, boxes, plan.layers, result.saveStatus);
+  if (result.saveStatus == 2) {
+    // The layers written before the Cancel stay written.
+    const CommandOutcome flushed = FlushCommandWrites(image, boxes);
+    result.outcome = flushed == CommandOutcome::Done ? CommandOutcome::Cancelled : flushed;
+    return result;
+  }
+  WriteMapFields(image, plan, record);
   result.outcome = FlushCommandWrites(image, boxes);
   return result;
 }

@@ -69,6 +69,11 @@ std::string OversizeLayerPrompt(int layer, std::int64_t excess);
 // neither that block nor the ones after it.
 void SaveMapLayers(ImageFile& image, MessageBoxes& boxes, std::span<const LayerBlock> blocks, std::uint8_t& saveStatus);
 
+// The questions of SaveMapLayers without the writes: asks, in the order
+// given, about every block longer than its loaded length. False at the first
+// Cancel; the questions after it are not asked.
+bool ConfirmGrownLayers(MessageBoxes& boxes, std::span<const LayerBlock> blocks);
+
 // Save's record: `record` rebuilt from the values, the bytes no field writes
 // kept. Pure; SaveMapProperties writes what it returns.
 MapPropertiesRecord BuildMapPropertiesRecord(const MapPropertiesRecord& record, const MapPropertyValues& values);
@@ -135,8 +140,15 @@ struct SaveMapResult {
 };
 
 // Writes a plan: the layers with their questions, then Save's record (into
-// `record`, which Save needs) or Save As's four writers; then flushes.
+// `record`, which Save needs) or Save As's four writers; then flushes. Save
+// asks layer by layer, so a Cancel keeps the layers written before it; Save
+// As asks every question before it writes anything.
 SaveMapResult WriteMapSave(ImageFile& image, MessageBoxes& boxes, const MapSavePlan& plan, MapPropertiesRecord* record);
+
+// Lays all that a plan writes into the image, asking nothing and flushing
+// nothing: the layers, then Save's record (into `record`) or Save As's four
+// writers. For a save whose questions were asked before (ConfirmGrownLayers).
+void WriteMapPlan(ImageFile& image, const MapSavePlan& plan, MapPropertiesRecord* record);
 
 // "Save" of a map: `record` is the main window's MapProps, rebuilt on success.
 SaveMapResult SaveMap(ImageFile& image, MessageBoxes& boxes, const SaveMapInputs& inputs, MapPropertiesRecord& record);

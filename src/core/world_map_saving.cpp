@@ -41,21 +41,30 @@ std::optional<WorldMapBlock> PrepareWorldMapSave(const ImageFile& image, Message
   return block;
 }
 
+bool ConfirmWorldMapLength(MessageBoxes& boxes, const WorldMapBlock& block, std::int32_t worldMapOrigSize) {
+  const auto length = static_cast<std::int64_t>(block.block.size());
+  return length <= worldMapOrigSize || boxes.Confirm(OversizeWorldMapPrompt(length - worldMapOrigSize));
+}
+
 void SaveWorldMap(ImageFile& image, MessageBoxes& boxes, const WorldMapBlock& block, std::int32_t& worldMapOrigSize,
                   std::uint8_t& saveStatus) {
-  const auto length = static_cast<std::int64_t>(block.block.size());
-  if (length > worldMapOrigSize && !boxes.Confirm(OversizeWorldMapPrompt(length - worldMapOrigSize))) {
+  if (!ConfirmWorldMapLength(boxes, block, worldMapOrigSize)) {
     saveStatus = 2;
     return;
   }
   image.WriteBlock(block.position, block.block);
-  worldMapOrigSize = static_cast<std::int32_t>(length);
+  worldMapOrigSize = static_cast<std::int32_t>(block.block.size());
 }
 
 void WriteWorldMapPointer(ImageFile& image, ImagePosition position, int world) {
   // Low, middle and bank byte; the bank is the offset's third byte + 0xC0.
   constexpr std::int32_t kHiRomBanks = 0xC00000;
   WritePointer24(image, position - kCopierHeaderSize + kHiRomBanks, WorldMapPointerPosition(world));
+}
+
+void WriteWorldMapBlock(ImageFile& image, const WorldMapBlock& block, int world) {
+  image.WriteBlock(block.position, block.block);
+  WriteWorldMapPointer(image, block.position, world);
 }
 
 std::optional<WorldMapBlock> PrepareShownWorldMapSave(const ImageFile& image, MessageBoxes& boxes,

@@ -40,6 +40,14 @@ std::optional<WorldMapBlock> PrepareWorldMapSave(const ImageFile& image, Message
 void SaveWorldMap(ImageFile& image, MessageBoxes& boxes, const WorldMapBlock& block, std::int32_t& worldMapOrigSize,
                   std::uint8_t& saveStatus);
 
+// The question of SaveWorldMap without the write: true when the block is no
+// longer than `worldMapOrigSize` or the user answered OK.
+bool ConfirmWorldMapLength(MessageBoxes& boxes, const WorldMapBlock& block, std::int32_t worldMapOrigSize);
+
+// Lays the block and the pointer of world 1 or 2 into the image, asking
+// nothing and flushing nothing; for a save whose question was asked before.
+void WriteWorldMapBlock(ImageFile& image, const WorldMapBlock& block, int world);
+
 // Points world 1's or world 2's map entry at a checked block position.
 void WriteWorldMapPointer(ImageFile& image, ImagePosition position, int world);
 

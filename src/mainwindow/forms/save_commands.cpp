@@ -1,15 +1,12 @@
 #include <QLabel>
 #include <QLineEdit>
-#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
-#include <system_error>
 
-#include "core/command_outcome.h"
-#include "core/file_operations.h"
 #include "core/hex_text.h"
-#include "core/image_file_checks.h"
 #include "core/map_saving.h"
+#include "core/save_as_copy.h"
 #include "core/world_map_saving.h"
 #include "mainwindow/forms/form1.h"
 #include "mainwindow/view/world_map.h"
@@ -24,17 +21,7 @@ namespace ombrivale {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 const char* Title(MapSaveKind kind) { return kind == MapSaveKind::Save ? "Save" : "Save As"; }
-
-// Where Save As writes: the copy it made and opened, or the open image itself
-// when the name chosen is the open image's own.
-struct SaveAsTarget {
-  std::string path;
-  std::string original;
-  bool copied = false;
-};
 
 // The question asked when what is about to be written was read from an image
 // opened before the one now open.
@@ -79,79 +66,30 @@ bool ConfirmChangedLayerPlaces(Form1& form, const MapSavePlan& plan, MapSaveKind
       std::string(Title(kind)));
 }
 
-// Save As's copy: asks for the name, puts the open image's buffered writes on
-// disk, copies the file whole to the chosen name and opens the copy as the
-// image. The image open so far stays open until the copy is; if anything
-// fails it stays the open image, untouched, and a message says why. A name
-// that is the open image's own makes no copy: the image is written in place.
-std::optional<SaveAsTarget> OpenCopyForSaveAs(Form1& form) {
-  EditorState& s = form.State();
-  MessageBoxes& boxes = form.Boxes();
-  if (!form.CommonDialog1.ShowSave()) return std::nullopt;
-  SaveAsTarget target{form.CommonDialog1.FileName(), s.Image.Path(), false};
-  const std::string stillOpen = " " + target.original + " is still the open image; nothing was saved.";
-  const std::optional<std::string> title = std::string(Title(MapSaveKind::SaveAs));
-
-  std::error_code ec;
-  const bool inPlace = fs::equivalent(target.original, target.path, ec);
-  // A copy needs a folder it can be made in; that is known before anything
-  // is written.
-  if (!inPlace) {
-    if (const std::optional<std::string> why = FolderWriteRefusal(target.path)) {
-      boxes.Inform("Save As cannot copy the image to " + target.path + ": " + *why + "." + stillOpen, title);
-      return std::nullopt;
-    }
-  }
-  if (FlushCommandWrites(s.Image, boxes) != CommandOutcome::Done) {
-    boxes.Inform("Save As made no copy." + stillOpen, title);
-    return std::nullopt;
-  }
-  if (inPlace) return target;
-  // A file of the chosen name that could not be written in place is not
-  // replaced either, even after the dialog's question was answered yes.
-  if (const std::optional<std::string> why = ReplaceRefusal(target.path)) {
-    boxes.Inform("Save As cannot replace " + target.path + ": " + *why + "." + stillOpen, title);
-    return std::nullopt;
-  }
-
-  // The copy is synced under a name of its own beside the chosen one and
-  // only then takes that name, so that a failed copy leaves a file of the
-  // chosen name as it was.
-  std::string error;
-  if (!ReplaceWithSyncedCopy(s.Image.FileOps(), target.original, target.path, &error)) {
-    boxes.Inform("Save As could not copy " + target.original + " to " + target.path + ": " + error + "." + stillOpen,
-                 title);
-    return std::nullopt;
-  }
-
-  if (!s.Image.Open(target.path, &error)) {
-    boxes.Inform(error + " The copy " + target.path + " was made but not opened." + stillOpen, title);
-    return std::nullopt;
-  }
-  target.copied = true;
-  return target;
-}
-
 // The end of a save once the writers have run: the handshake, and for Save
-// As the image now open. A copy whose writes could not be put on disk is let
-// go again and the image it was copied from is open once more. True when
-// everything was written: the map (or world map) is then saved.
-bool FinishSave(Form1& form, MapSaveKind kind, const SaveMapResult& result, const std::optional<SaveAsTarget>& copy) {
+// As the name the image now open goes by. True when everything was written:
+// the map (or world map) is then saved.
+bool FinishSave(Form1& form, const SaveMapResult& result, const std::optional<std::string>& openAs) {
   EditorState& s = form.State();
-  s.SaveStatus = result.saveStatus;
-  if (kind == MapSaveKind::SaveAs) {
-    if (result.outcome == CommandOutcome::WriteFailed && copy->copied && s.Image.Open(copy->original)) {
-      form.Boxes().Inform("Save As could not finish the copy " + copy->path + ". " + copy->original +
-                              " is the open image again, as it was.",
-                          std::string(Title(kind)));
-      return false;
-    }
-    s.FilePath = copy->path;
+  if (result.saveStatus != 0) s.SaveStatus = result.saveStatus;
+  if (openAs) {
+    s.FilePath = *openAs;
     form.Label20->setText(QString::fromStdString(s.FilePath));
   }
   if (!result.Saved()) return false;
   s.Saved = true;
   return true;
+}
+
+// Save As's own part: the name, asked with the filter and name that Open
+// left in the dialog, and the copy made with `saveAs` (see
+// core/save_as_copy.h). The name is the open image's afterwards when the
+// copy was made, or the name was its own.
+bool SaveAsAndFinish(Form1& form, const std::function<SaveAsResult(const std::string& chosen)>& saveAs) {
+  if (!form.CommonDialog1.ShowSave()) return false;
+  const std::string chosen = form.CommonDialog1.FileName();
+  const SaveAsResult result = saveAs(chosen);
+  return FinishSave(form, result, result.chosenIsOpen ? std::optional<std::string>(chosen) : std::nullopt);
 }
 
 SaveMapInputs CurrentSaveMapInputs(const Form1& form) {
@@ -186,12 +124,15 @@ void SaveShownMap(Form1& form, MapSaveKind kind) {
   if (!plan) return;
   if (!ConfirmWritingIntoAnotherImage(form, s.LoadedMap.from, "map", kind)) return;
   if (!ConfirmChangedLayerPlaces(form, *plan, kind)) return;
-  std::optional<SaveAsTarget> copy;
-  if (kind == MapSaveKind::SaveAs && !(copy = OpenCopyForSaveAs(form))) return;
 
-  s.SaveStatus = 1;
-  const SaveMapResult result = WriteMapSave(s.Image, boxes, *plan, kind == MapSaveKind::Save ? &s.MapProps : nullptr);
-  if (!FinishSave(form, kind, result, copy)) return;
+  if (kind == MapSaveKind::Save) {
+    s.SaveStatus = 1;
+    if (!FinishSave(form, WriteMapSave(s.Image, boxes, *plan, &s.MapProps), std::nullopt)) return;
+  } else if (!SaveAsAndFinish(form, [&](const std::string& chosen) {
+               return SaveMapPlanAs(s.Image, boxes, chosen, *plan);
+             })) {
+    return;
+  }
 
   // The open image now holds the map at these places.
   LoadedMapRecord& loaded = s.LoadedMap;
@@ -213,15 +154,17 @@ void SaveShownWorldMapCommand(Form1& form, MapSaveKind kind) {
       PrepareShownWorldMapSave(s.Image, boxes, s.WorldMap.WorldTiles, form.Text24->text().toStdString(), world);
   if (!block) return;
   if (!ConfirmWritingIntoAnotherImage(form, s.WorldMapFrom, "world map", kind)) return;
-  std::optional<SaveAsTarget> copy;
-  if (kind == MapSaveKind::SaveAs && !(copy = OpenCopyForSaveAs(form))) return;
 
-  const std::int32_t lengthBefore = s.WorldMap.WorldMapOrigSize;
-  s.SaveStatus = 1;
-  const SaveMapResult result = WriteShownWorldMapSave(s.Image, boxes, *block, world, s.WorldMap.WorldMapOrigSize);
-  const bool saved = FinishSave(form, kind, result, copy);
-  // Back on the original after a failed copy: its block is the one loaded.
-  if (kind == MapSaveKind::SaveAs && s.FilePath != copy->path) s.WorldMap.WorldMapOrigSize = lengthBefore;
+  std::int32_t& length = s.WorldMap.WorldMapOrigSize;
+  bool saved = false;
+  if (kind == MapSaveKind::Save) {
+    s.SaveStatus = 1;
+    saved = FinishSave(form, WriteShownWorldMapSave(s.Image, boxes, *block, world, length), std::nullopt);
+  } else {
+    saved = SaveAsAndFinish(form, [&](const std::string& chosen) {
+      return SaveWorldMapAs(s.Image, boxes, chosen, *block, world, length);
+    });
+  }
   if (saved) s.WorldMapFrom = {s.ImageNumber, s.FilePath};
 }
 

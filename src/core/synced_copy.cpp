@@ -1,0 +1,62 @@
+#include "core/synced_copy.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "core/image_journal.h"
+
+namespace ombrivale {
+
+std::optional<mode_t> PermissionsOf(FileOperations& ops, const std::string& path) {
+  struct stat status {};
+  if (ops.Stat(path, &status) != 0) return std::nullopt;
+  return status.st_mode & 07777;
+}
+
+std::optional<std::string> UnfinishedSaveRefusal(FileOperations& ops, const std::string& path) {
+  const std::string journal = JournalPathOf(path);
+  struct stat status {};
+  if (ops.Stat(journal, &status) != 0) return std::nullopt;
+  return "an earlier save of that file did not finish and its journal " + journal +
+         " is still beside it; open the file to put it back as it was, or choose another name";
+}
+
+LockedCopy WriteLockedCopy(FileOperations& ops, const std::string& to, std::span<const std::uint8_t> bytes,
+                           mode_t mode, std::optional<mode_t> keptMode, std::string* reason) {
+  const auto because = [&](int error) {
+    if (reason) *reason = SystemReason(error);
+  };
+  // The copy's own name: the first of to.partial, to.partial1, ... that is
+  // free (a copy left by a Save As that was stopped keeps its name).
+  std::string partial;
+  int copy = -1;
+  for (int n = 0; copy < 0; ++n) {
+    partial = to + ".partial" + (n == 0 ? std::string() : std::to_string(n));
+    copy = ops.Open(partial, O_RDWR | O_CREAT | O_EXCL, mode & 07777);
+    if (copy < 0 && (errno != EEXIST || n == 1000)) {
+      because(errno);
+      return {};
+    }
+  }
+  // Removes the partial copy; `error`, unless 0, is the reason.
+  const auto failed = [&](int error) {
+    if (error != 0) because(error);
+    ops.Close(copy);
+    ops.Unlink(partial);
+    return LockedCopy{};
+  };
+  // Another opening that holds a lock on it already is another editor's;
+  // a file system that keeps no locks leaves the copy unguarded, as Open
+  // leaves an image there.
+  if (ops.LockForWriting(copy) != 0 && (errno == EAGAIN || errno == EACCES)) return failed(errno);
+  if (keptMode && ops.FChmod(copy, *keptMode) != 0) return failed(errno);
+  if (!WriteFully(ops, copy, bytes, 0, reason)) return failed(0);
+  if (ops.FSync(copy) != 0) return failed(errno);
+  if (ops.Rename(partial, to) != 0) return failed(errno);
+  LockedCopy done;
+  done.fd = copy;
+  if (!SyncDirectoryOf(ops, to, reason)) done.notDurable = reason ? *reason : std::string("the folder was not synced");
+  return done;
+}
+
+}  // namespace ombrivale
