@@ -150,7 +150,7 @@ bool FinishSave(Form1& form, MapSaveKind kind, const SaveMapResult& result, cons
     form.Label20->setText(QString::fromStdString(s.FilePath));
   }
   if (!result.Saved()) return false;
-  s.Saved = true;
+  form.MarkShownMapSaved(kind);
   return true;
 }
 
