@@ -1,6 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "events/listing/event_grid.h"
 
 namespace ombrivale {
 
@@ -41,6 +46,33 @@ struct EditState {
     OperandsLeft = 0;
     OperandsDone = 0;
   }
+};
+
+// The cells that Save reads back (the opcode, parameter and operand columns
+// of every row) as the script was listed or last saved. The grid holds
+// edits not yet saved while its cells differ from these; a change undone
+// (a row added and given up, a command that could not be removed) is none.
+class ListedCells {
+ public:
+  explicit ListedCells(const EventGrid& grid) { Take(grid); }
+
+  void Take(const EventGrid& grid) {
+    rows_.resize(static_cast<std::size_t>(grid.Rows()));
+    for (int r = 0; r < grid.Rows(); ++r)
+      for (int c = 0; c < kColumns; ++c) rows_[static_cast<std::size_t>(r)][c] = grid.TextMatrix(r, c);
+  }
+
+  bool DifferFrom(const EventGrid& grid) const {
+    if (static_cast<std::size_t>(grid.Rows()) != rows_.size()) return true;
+    for (int r = 0; r < grid.Rows(); ++r)
+      for (int c = 0; c < kColumns; ++c)
+        if (rows_[static_cast<std::size_t>(r)][c] != grid.TextMatrix(r, c)) return true;
+    return false;
+  }
+
+ private:
+  static constexpr int kColumns = TertiaryColumn + 1;
+  std::vector<std::array<std::string, kColumns>> rows_;
 };
 
 }  // namespace ombrivale

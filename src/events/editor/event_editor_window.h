@@ -31,9 +31,11 @@ class EventEditorWindow {
   // position field) and shows it. The window's editing logic may be gone
   // when this returns.
   virtual void ReloadWindow() = 0;
-  // The grid is about to be dropped: while it holds edits not yet saved,
-  // asks the user whether they may go. True when there are none or the user
-  // agrees; nothing more is asked for them after that.
+  // The offset field is about to list a script afresh, dropping the grid
+  // with edits not yet saved: asks the user whether they may go. True when
+  // the user agrees; nothing more is asked for them after that. Otherwise
+  // the grid stays as it is and the offset field shows the listed script's
+  // offset again.
   virtual bool MayDropUnsavedEdits() = 0;
 };
 

@@ -41,7 +41,8 @@ EventScriptEditor::EventScriptEditor(EventGrid& grid, EventScriptFields& script,
       image_(image),
       boxes_(boxes),
       window_(window),
-      notesText_(std::move(notesText)) {
+      notesText_(std::move(notesText)),
+      listed_(grid) {
   // A window just loaded edits no cell yet.
   window_.SetEditorVisible(false);
 }
@@ -142,8 +143,6 @@ void EventScriptEditor::Text2_KeyPress(int keyAscii) {
   } else {
     ValueStep();
   }
-  // Every entry that gets past the opcode writes into the grid.
-  f_.UnsavedEdits = true;
   ParameterStep();
   DialogueStep();
   OperandStep();
@@ -258,7 +257,6 @@ void EventScriptEditor::Command2_Click() {
   // there goes before it.
   if (index == grid_.Rows()) index = LastReturnRow(grid_).value_or(index);
   if (!grid_.AddItem(" ", index)) return;
-  f_.UnsavedEdits = true;
   grid_.SetRow(index);
   grid_.SetCol(PrimaryColumn);
   PlaceEditorOverCurrentCell(grid_, window_);
@@ -275,10 +273,7 @@ void EventScriptEditor::Command1_Click() {
   AbandonPendingEdits();
   f_.PrevOpcodeText = f_.HeadText;
   f_.EditRow = f_.HeadRow;
-  if (!f_.HeadText.empty()) {
-    RemoveCommandRows(grid_, f_.PrevOpcodeText, f_.EditRow, boxes_);
-    f_.UnsavedEdits = true;
-  }
+  if (!f_.HeadText.empty()) RemoveCommandRows(grid_, f_.PrevOpcodeText, f_.EditRow, boxes_);
   window_.SetEditorText("");
   window_.SetEditorVisible(false);
   // The command is gone: nothing is current, and an entry of it has ended.
@@ -302,7 +297,7 @@ void EventScriptEditor::Text3_KeyPress(int keyAscii, const std::string& offsetTe
                   std::nullopt);
     return;
   }
-  if (f_.UnsavedEdits && !window_.MayDropUnsavedEdits()) return;
+  if (HasUnsavedEdits() && !window_.MayDropUnsavedEdits()) return;
   window_.SetScriptPositionText(std::to_string(std::int64_t{offset.value} + 1));
   window_.ReloadWindow();
 }
@@ -322,7 +317,7 @@ ScriptSaveResult EventScriptEditor::Save_Click() {
   }
   const ScriptSaveResult result =
       SaveEventScript(grid_, script_, scriptPosition_, image_, boxes_, f_.AssembledBytes, f_.AssembledLength);
-  if (result == ScriptSaveResult::Written) f_.UnsavedEdits = false;
+  if (result == ScriptSaveResult::Written) listed_.Take(grid_);
   return result;
 }
 

@@ -38,9 +38,6 @@ struct EventEditFields {
   // The script as assembled by the last save.
   ScriptArray AssembledBytes{};
   std::int32_t AssembledLength = 0;
-  // The grid was changed (a cell typed, a command added, removed or entered
-  // from its template) since the script was listed or last written.
-  bool UnsavedEdits = false;
 };
 
 // The editing handlers of the event script window, on its grid. The window
@@ -78,8 +75,9 @@ class EventScriptEditor {
   ScriptSaveResult Save_Click();
 
   const EventEditFields& Fields() const { return f_; }
-  // The grid holds edits that neither the listing nor a save put there.
-  bool HasUnsavedEdits() const { return f_.UnsavedEdits; }
+  // The grid differs from the script as listed or last written. A grid that
+  // lists no script holds nothing that Save could write.
+  bool HasUnsavedEdits() const { return scriptPosition_ && listed_.DifferFrom(grid_); }
 
  private:
   std::string EditorText() const { return window_.EditorText(); }
@@ -135,6 +133,8 @@ class EventScriptEditor {
   EventEditorWindow& window_;
   NotesTextWriter notesText_;
   EventEditFields f_;
+  // The grid as the script was listed or last written.
+  ListedCells listed_;
   // The row that "Add Item" added, while no opcode has filled it.
   std::optional<std::int32_t> addedRow_;
   // Script bytes of the actions of the queue being typed, the end included.

@@ -39,10 +39,7 @@ void UnloadEventScriptWindow(Form1& form1) {
 
 Form9& OpenEventScriptWindow(Form1& form1) {
   Form9* old = LoadedEventScriptWindow(form1);
-  if (old != nullptr && !old->MayDropUnsavedEdits()) {
-    old->raise();
-    return *old;
-  }
+  if (old != nullptr && !MayDropUnsavedWork(form1.Boxes(), {{old, kUnsavedScriptRelistPrompt}})) return *old;
   const bool keepPlace = old != nullptr && old->isVisible();
   const QPoint place = keepPlace ? WindowFrameGeometry(*old).topLeft() : FirstPlace(form1);
   if (old != nullptr) old->Unload();

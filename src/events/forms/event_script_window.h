@@ -23,8 +23,8 @@ void UnloadEventScriptWindow(Form1& form1);
 // script position field) and shows it, not modal, where the old one stood;
 // a first one opens below the "Object Info" window. Either way the window
 // lies within the screen. A loaded window with edits not yet saved asks
-// first; when the user keeps them, it stays as it is and is returned, raised
-// above the other windows.
+// first; when the user keeps them, it stays as it is and is returned, in
+// front of the other windows and active.
 Form9& OpenEventScriptWindow(Form1& form1);
 
 }  // namespace ombrivale

@@ -152,12 +152,16 @@ void Form9::Form_Load() {
     gridModel_.ResetToDesign();
     PrepareEventGrid(gridModel_);
   }
-  Text3->setText(load_.scriptPosition ? QString::fromStdString(load_.offsetText) : QString());
+  ShowListedOffset();
   scriptImageNumber_ = state.ImageNumber;
   scriptImagePath_ = state.FilePath;
   editor_ =
       std::make_unique<EventScriptEditor>(gridModel_, fields_, load_, state.Image, form1_.Boxes(), *this, notesText);
   ReportLoadEnd(imageOpen);
+}
+
+void Form9::ShowListedOffset() {
+  Text3->setText(load_.scriptPosition ? QString::fromStdString(load_.offsetText) : QString());
 }
 
 void Form9::ReportLoadEnd(bool imageOpen) {
@@ -273,14 +277,25 @@ void Form9::SetScriptPositionText(const std::string& decimalText) {
 
 void Form9::ReloadWindow() { OpenEventScriptWindow(form1_); }
 
-bool Form9::HasUnsavedEdits() const { return editor_ && editor_->HasUnsavedEdits() && !unsavedEditsGivenUp_; }
-
 bool Form9::MayDropUnsavedEdits() {
-  if (!HasUnsavedEdits()) return true;
-  if (!form1_.Boxes().Confirm(kUnsavedScriptEditsPrompt)) return false;
-  unsavedEditsGivenUp_ = true;
-  return true;
+  if (MayDropUnsavedWork(form1_.Boxes(), {{this, kUnsavedScriptRelistPrompt}})) return true;
+  // The typed offset is not listed: the field names the script shown again.
+  ShowListedOffset();
+  return false;
 }
+
+bool Form9::HoldsUnsavedWork() const {
+  return !unloaded_ && !unsavedEditsGivenUp_ && editor_ && editor_->HasUnsavedEdits();
+}
+
+void Form9::GiveUpUnsavedWork() { unsavedEditsGivenUp_ = true; }
+
+void Form9::ShowKeptWork() {
+  raise();
+  activateWindow();
+}
+
+std::string Form9::ClosingPrompt() const { return kUnsavedScriptEditsPrompt; }
 
 void Form9::Unload() {
   if (unloaded_) return;
@@ -292,7 +307,7 @@ void Form9::Unload() {
 // The user's close, or the main window's: Cancel at the question keeps the
 // window open with its grid as it is.
 void Form9::closeEvent(QCloseEvent* event) {
-  if (!unloaded_ && !MayDropUnsavedEdits()) {
+  if (!unloaded_ && !MayDropUnsavedWork(form1_.Boxes(), {{this, ClosingPrompt()}})) {
     event->ignore();
     return;
   }

@@ -8,6 +8,7 @@
 #include "events/editor/event_editor_window.h"
 #include "events/listing/event_grid.h"
 #include "events/listing/script_listing.h"
+#include "mainwindow/forms/unsaved_work.h"
 
 class QAction;
 class QLabel;
@@ -17,10 +18,14 @@ class QPushButton;
 
 namespace ombrivale {
 
-// The question asked before the event script window drops edits not yet
-// saved: closed, or opened afresh by "Event Editor" or its own offset field.
+// The questions asked before the event script window drops edits not yet
+// saved: when it closes (also with the main window), and when "Event
+// Editor" or its own offset field lists a script in it afresh.
 inline constexpr const char* kUnsavedScriptEditsPrompt =
     "Closing the event script window will erase the changes made in it since it was listed or saved, continue?";
+inline constexpr const char* kUnsavedScriptRelistPrompt =
+    "Listing the script again will erase the changes made in the event script window since it was listed or saved, "
+    "continue?";
 
 class EventGridView;
 class EventScriptEditor;
@@ -34,8 +39,9 @@ class Form1;
 // A window object is one loading of the window: its Form_Load lists the
 // script once, and opening the window again makes a new object (see
 // event_script_window.h). Unload() drops it without asking; closing it asks
-// first while its grid holds edits not yet saved.
-class Form9 : public QMainWindow, public EventEditorWindow {
+// first while its grid holds edits not yet saved. The edits are its
+// UnsavedWork: its grid differs from the script as listed or last saved.
+class Form9 : public QMainWindow, public EventEditorWindow, public UnsavedWork {
   Q_OBJECT
 
  public:
@@ -71,13 +77,18 @@ class Form9 : public QMainWindow, public EventEditorWindow {
   void SetScriptPositionText(const std::string& decimalText) override;
   // Opens the window afresh: this one is unloaded by it.
   void ReloadWindow() override;
-  // The grid holds edits made since the script was listed or last saved,
-  // which the user has not yet agreed to drop.
-  bool HasUnsavedEdits() const;
-  // Asks kUnsavedScriptEditsPrompt (OK/Cancel) while HasUnsavedEdits();
-  // true when nothing was asked or the user answered OK, after which the
-  // window closes or reloads without asking again.
+  // The offset field's reload: asks kUnsavedScriptRelistPrompt while the
+  // grid holds edits; on Cancel the offset field shows the listed script's
+  // offset again.
   bool MayDropUnsavedEdits() override;
+
+  // UnsavedWork: the grid differs from the script as listed or last saved,
+  // as long as the window is loaded and lists a script. Giving it up lets
+  // the window close or reload without asking again.
+  bool HoldsUnsavedWork() const override;
+  void GiveUpUnsavedWork() override;
+  void ShowKeptWork() override;
+  std::string ClosingPrompt() const override;
 
   // Menus.
   QMenu* File;
@@ -111,6 +122,8 @@ class Form9 : public QMainWindow, public EventEditorWindow {
   void BuildMenus();
   void BuildControls();
   void ConnectHandlers();
+  // The offset field shows the offset of the script listed (empty when none is).
+  void ShowListedOffset();
   // Tells the user why the load listed nothing, or not the whole script.
   void ReportLoadEnd(bool imageOpen);
   // The open image still holds, at the script's position, the bytes that

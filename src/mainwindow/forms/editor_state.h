@@ -13,6 +13,7 @@
 #include "core/tile_formats.h"
 #include "core/tile_tables.h"
 #include "core/tileset_build.h"
+#include "mainwindow/forms/saved_map.h"
 #include "mainwindow/view/map_view_drawing.h"
 #include "mainwindow/view/world_map.h"
 #include "objects/data/object_tables.h"
@@ -59,6 +60,11 @@ struct EditorState {
   std::int32_t MapNumber = 0;
   // No tile was painted since the map was loaded or saved.
   bool Saved = true;
+  // What the image holds of the map and of the world map shown, as they
+  // were last loaded or saved: what the window shows beyond these is work
+  // not yet saved.
+  MapContents MapAsSaved;
+  WorldMapContents WorldMapAsSaved;
   bool WorldMapMode = false;
   bool WorldMapSave = false;
   // A "View Layer" box changed since the view was last drawn whole.

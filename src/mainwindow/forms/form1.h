@@ -8,6 +8,7 @@
 #include "core/map_properties.h"
 #include "core/message_boxes.h"
 #include "mainwindow/forms/editor_state.h"
+#include "mainwindow/forms/unsaved_work.h"
 #include "mainwindow/view/map_view_drawing.h"
 #include "platform/qt/file_dialogs.h"
 #include "platform/qt/pixel_canvas_widget.h"
@@ -29,7 +30,8 @@ namespace ombrivale {
 
 class ObjectInfoWindow;
 
-// The question asked before painted tiles or chunks are dropped for another
+// The question asked before edits of the map shown (painted tiles or
+// chunks, typed property fields, Paste, Clear Map) are dropped for another
 // map or world map (OK/Cancel, no title of its own).
 inline constexpr const char* kUnsavedMapSwitchPrompt =
     "Selecting another map without saving will erase your changes, continue?";
@@ -46,7 +48,12 @@ inline constexpr const char* kUnsavedExitPrompt = "Exiting without saving will e
 // A change that code makes to a control raises the control's handler at
 // once, as a user's change does; assigning the value a control already has
 // raises nothing. Filling the map list selects nothing.
-class Form1 : public QMainWindow {
+//
+// Its unsaved work is that of the map shown: while a world map is shown,
+// its chunks and data location; otherwise, once a map has been selected,
+// the property fields, the record and the three layers, wherever they
+// differ from what the map was loaded with or last saved as.
+class Form1 : public QMainWindow, public UnsavedWork {
   Q_OBJECT
 
  public:
@@ -76,9 +83,21 @@ class Form1 : public QMainWindow {
   // The program's other windows (world-map canvas, tile chooser, layer
   // palette, "Object Info", event script): closing the main window closes
   // them too, in the order they were first added, once every question about
-  // unsaved work has been answered OK. Windows already closed or destroyed
-  // are passed over.
+  // unsaved work (the main window's own first, then each window that holds
+  // UnsavedWork, in that order) has been answered OK. Windows already closed
+  // or destroyed are passed over.
   void AddCompanionWindow(QWidget* window);
+
+  // The map shown, as UnsavedWork: a Save could write it and it differs
+  // from what the image holds. Giving it up marks it saved.
+  bool HoldsUnsavedWork() const override;
+  void GiveUpUnsavedWork() override;
+  void ShowKeptWork() override;
+  std::string ClosingPrompt() const override;
+  // The image holds what the map shown (the world map while one is shown)
+  // holds now: it was just loaded, or written by Save or Save As (`how`;
+  // Save As writes only part of a map's record). Sets Saved.
+  void MarkShownMapSaved(MapSaveKind how = MapSaveKind::Save);
 
   // The "Object Info" window that the objects tool and the request field
   // Text38 serve; it is loaded when first needed.
@@ -278,6 +297,9 @@ class Form1 : public QMainWindow {
 
   // Saving: notes what the map selection has just loaded the map with.
   void RememberLoadedMap();
+  // What the map and the world map shown hold now, as Save would write them.
+  MapContents PresentMap() const;
+  WorldMapContents PresentWorldMap() const;
 
   // Painting and picking on the map view. The view cell under the canvas
   // point (X, Y) into CursorCol and CursorRow; returns the map cell it shows

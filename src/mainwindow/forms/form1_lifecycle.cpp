@@ -5,10 +5,9 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <vector>
 
 #include "core/map_properties.h"
-#include "events/forms/event_script_window.h"
-#include "events/forms/form9.h"
 #include "mainwindow/forms/form1.h"
 
 namespace ombrivale {
@@ -44,22 +43,19 @@ void Form1::Form_Load() {
   Check6->setChecked(true);
   Check7->setChecked(true);
 
-  state_->Saved = true;
+  MarkShownMapSaved();
 }
 
-// Runs while the main window closes. Painted tiles or chunks not yet saved,
-// and edits not yet saved in the event script window, go only when the user
-// agrees; otherwise Cancel keeps every window as it is. The questions come
+// Runs while the main window closes. Work not yet saved, of the map shown
+// and of every other window that holds some, goes only when the user agrees
+// to each; otherwise Cancel keeps every window as it is. The questions come
 // before anything closes. The other windows of the program need the main
 // window, so they close with it.
 void Form1::Form_Unload(int& Cancel) {
-  const EditorState& s = *state_;
-  if (s.FileOpen && !s.Saved && !boxes_.Confirm(kUnsavedExitPrompt)) {
-    Cancel = 1;
-    return;
-  }
-  Form9* events = LoadedEventScriptWindow(*this);
-  if (events != nullptr && !events->MayDropUnsavedEdits()) {
+  std::vector<WorkAtStake> stakes = {{this, ClosingPrompt()}};
+  for (const QPointer<QWidget>& window : companions_)
+    if (auto* work = dynamic_cast<UnsavedWork*>(window.data())) stakes.push_back({work, work->ClosingPrompt()});
+  if (!MayDropUnsavedWork(boxes_, stakes)) {
     Cancel = 1;
     return;
   }

@@ -59,14 +59,11 @@ void Form1::Combo1_Click() {
   EditorState& s = *state_;
   const int index = Combo1->currentIndex();
 
-  if (s.FileOpen && !s.Saved) {
-    if (!boxes_.Confirm(kUnsavedMapSwitchPrompt)) {
-      // Keep the loaded map: the list shows its entry again, quietly.
-      const QSignalBlocker quiet(Combo1);
-      Combo1->setCurrentIndex(combo1ShownIndex_);
-      return;
-    }
-    s.Saved = true;
+  if (!MayDropUnsavedWork(boxes_, {{this, kUnsavedMapSwitchPrompt}})) {
+    // Keep the loaded map: the list shows its entry again, quietly.
+    const QSignalBlocker quiet(Combo1);
+    Combo1->setCurrentIndex(combo1ShownIndex_);
+    return;
   }
   combo1ShownIndex_ = index;
 
@@ -99,6 +96,7 @@ void Form1::Combo1_Click() {
   ReloadAndShowMapProperties(s.Image, Combo1->currentIndex(), s.MapProps, texts);
   WritePropertyFields(texts);
   RememberLoadedMap();
+  MarkShownMapSaved();
 }
 
 void Form1::LoadSelectedMapLayer(int layer) {

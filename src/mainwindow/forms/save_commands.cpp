@@ -77,7 +77,7 @@ bool FinishSave(Form1& form, const SaveMapResult& result, const std::optional<st
     form.Label20->setText(QString::fromStdString(s.FilePath));
   }
   if (!result.Saved()) return false;
-  s.Saved = true;
+  form.MarkShownMapSaved(kind);
   return true;
 }
 

@@ -23,13 +23,11 @@ void Form1::Cinder_Click() { ShowWorldMapCommand(World::Cinder); }
 void Form1::ShowWorldMapCommand(World world) {
   EditorState& s = *state_;
   if (!s.FileOpen) return;
-  // Painted tiles or chunks would be dropped: ask first, whether or not the
-  // list entry changes below. OK counts as saved, so the map selection that
-  // follows asks nothing more; Cancel leaves everything as it was.
-  if (!s.Saved) {
-    if (!boxes_.Confirm(kUnsavedMapSwitchPrompt)) return;
-    s.Saved = true;
-  }
+  // Edits of the map or world map shown would be dropped: ask first,
+  // whether or not the list entry changes below. OK counts as saved, so the
+  // map selection that follows asks nothing more; Cancel leaves everything
+  // as it was.
+  if (!MayDropUnsavedWork(boxes_, {{this, kUnsavedMapSwitchPrompt}})) return;
 
   s.WorldMapMode = true;
   s.WorldMapSave = true;
@@ -44,6 +42,7 @@ void Form1::ShowWorldMapCommand(World world) {
   const std::string location = LoadWorldMap(s.Image, world, s.WorldMap);
   s.WorldMapFrom = {s.ImageNumber, s.FilePath};
   Text24->setText(QString::fromStdString(location));
+  MarkShownMapSaved();
   DrawShownWorldMap();
 
   // The game map that carries this world's entrances and event triggers:

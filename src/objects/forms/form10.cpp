@@ -13,11 +13,13 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <algorithm>
 #include <utility>
 
 #include "core/hex_text.h"
+#include "objects/data/object_writing.h"
 #include "objects/forms/object_hand_over.h"
 #include "objects/forms/object_info_saving.h"
 #include "platform/qt/editor_font.h"
@@ -221,6 +223,12 @@ void Form10::Form_Load() { LayoutObjectInfoTab(); }
 
 void Form10::TabStrip1_Click() {
   if (SelectedTab() == 0) return;
+  if (!MayShowAnotherObject()) {
+    // The object shown stays, on its own tab.
+    const QSignalBlocker quiet(TabStrip1);
+    TabStrip1->setCurrentIndex(shownTab_ - 1);
+    return;
+  }
   // Object 0 of the new kind; the empty text first makes "0" a change.
   links_.Text38->setText(QString());
   links_.Text38->setText(QStringLiteral("0"));
@@ -233,6 +241,12 @@ void Form10::HScroll1_Change() {
   const int value = HScroll1->value();
   // The bar counts from 1: its value is the object's index + 1.
   if (value < 1) return;
+  if (!MayShowAnotherObject()) {
+    // The bar goes back to the object shown.
+    const QSignalBlocker quiet(HScroll1);
+    HScroll1->setValue(RequestedIndex(links_).value_or(0) + 1);
+    return;
+  }
   links_.Text38->setText(QStringLiteral(" "));
   links_.Text38->setText(QString::number(value - 1));
   Label10->setText(QString::number(value));
@@ -272,7 +286,51 @@ void Form10::Text7_Change() {
   RedrawSpritePreview();
 }
 
+ObjectInfoFields Form10::Fields() const {
+  ObjectInfoFields f;
+  f.texts = {Text1->text().toStdString(), Text2->text().toStdString(), Text4->text().toStdString(),
+             Text5->text().toStdString(), Text6->text().toStdString(), Text7->text().toStdString()};
+  const QComboBox* lists[] = {Combo1, Combo2, Combo3, Combo4};
+  for (std::size_t i = 0; i < 4; ++i) {
+    f.listEntries[i] = lists[i]->currentIndex();
+    f.listTexts[i] = lists[i]->currentText().toStdString();
+  }
+  f.checks = {Check1->isChecked(), Check2->isChecked(), Check3->isChecked()};
+  f.option = SelectedOption();
+  return f;
+}
+
+bool Form10::MayShowAnotherObject() { return MayDropUnsavedWork(links_.Boxes, {{this, kUnsavedObjectShowPrompt}}); }
+
+// What Save would refuse to write (no such object on the selected map, or
+// objects of another map or image) is no work.
+bool Form10::HoldsUnsavedWork() const {
+  if (unloaded_ || !shownFields_ || Fields() == *shownFields_) return false;
+  const std::optional<int> index = RequestedIndex(links_);
+  if (!index || shownTab_ < 1 || shownTab_ > 5) return false;
+  const int map = links_.SelectedMap ? links_.SelectedMap() : -1;
+  return FindObjectWriteTarget(links_.Image, links_.Objects, static_cast<ObjectKind>(shownTab_), map, *index)
+      .position.has_value();
+}
+
+void Form10::GiveUpUnsavedWork() {
+  if (shownFields_) shownFields_ = Fields();
+}
+
+void Form10::ShowKeptWork() {
+  raise();
+  activateWindow();
+}
+
+std::string Form10::ClosingPrompt() const { return kUnsavedObjectClosePrompt; }
+
+// The user's close, or the main window's: Cancel at the question keeps the
+// window open with its fields as typed.
 void Form10::closeEvent(QCloseEvent* event) {
+  if (!unloaded_ && !MayDropUnsavedWork(links_.Boxes, {{this, ClosingPrompt()}})) {
+    event->ignore();
+    return;
+  }
   unloaded_ = true;
   event->accept();
 }

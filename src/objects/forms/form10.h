@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <array>
 #include <functional>
 #include <optional>
+#include <string>
 
+#include "mainwindow/forms/unsaved_work.h"
 #include "objects/data/npc_sprite.h"
 #include "objects/data/object_kinds.h"
 #include "objects/forms/object_info_links.h"
@@ -23,6 +26,29 @@ class QTabBar;
 
 namespace ombrivale {
 
+// The questions asked before fields typed in the window and not yet saved
+// are dropped: for another object (or the same one shown afresh), and when
+// the window closes (also with the main window).
+inline constexpr const char* kUnsavedObjectShowPrompt =
+    "Showing another object will erase the changes made in the Object Info window since the object was shown or "
+    "saved, continue?";
+inline constexpr const char* kUnsavedObjectClosePrompt =
+    "Closing the Object Info window will erase the changes made in it since the object was shown or saved, "
+    "continue?";
+
+// What the window's fields hold as the user can change them: the six text
+// fields (Text1, Text2, Text4, Text5, Text6, Text7), the entry chosen in and
+// the text shown by each list (Combo1 to Combo4), the three boxes and the
+// option button chosen.
+struct ObjectInfoFields {
+  std::array<std::string, 6> texts;
+  std::array<int, 4> listEntries{};
+  std::array<std::string, 4> listTexts;
+  std::array<bool, 3> checks{};
+  int option = 0;
+  bool operator==(const ObjectInfoFields&) const = default;
+};
+
 // The "Object Info" window: one object of the selected map at a time, one
 // kind per tab (1 "NPC's", 2 "Chests", 3 "Events", 4 "Entrances", 5 "Long
 // Entrances"). It keeps no object data of its own: the selected object
@@ -34,7 +60,11 @@ namespace ombrivale {
 // A change that code makes to a control raises its handler at once;
 // assigning the value a control already has raises nothing. Filling a list
 // selects no entry.
-class Form10 : public QMainWindow {
+//
+// Fields typed since the object was shown (or saved, which shows it again)
+// are its UnsavedWork, as long as its Save could write that object: another
+// object, another tab or closing the window ask before they go.
+class Form10 : public QMainWindow, public UnsavedWork {
   Q_OBJECT
 
  public:
@@ -51,6 +81,18 @@ class Form10 : public QMainWindow {
 
   // True once the user has closed the window: the next load makes a new one.
   bool Unloaded() const { return unloaded_; }
+
+  // The fields as they stand.
+  ObjectInfoFields Fields() const;
+  // Before another object is requested: asks kUnsavedObjectShowPrompt while
+  // typed fields would go. False when the user keeps them.
+  bool MayShowAnotherObject();
+  // UnsavedWork: fields typed since the object shown was shown, while its
+  // Save could write the object.
+  bool HoldsUnsavedWork() const override;
+  void GiveUpUnsavedWork() override;
+  void ShowKeptWork() override;
+  std::string ClosingPrompt() const override;
 
   // What "Event Editor" opens for an NPC or an event trigger; until one is
   // set the menu does nothing.
@@ -117,6 +159,9 @@ class Form10 : public QMainWindow {
   SpritePixels spritePixels_{};
   std::function<void()> openEventEditor_;
   bool unloaded_ = false;
+  // The fields as the last display showed them, and its tab.
+  std::optional<ObjectInfoFields> shownFields_;
+  int shownTab_ = 0;
 };
 
 }  // namespace ombrivale

@@ -89,16 +89,19 @@ void ObjectInfoWindow::Text38_Change() {
   form10.LayoutObjectInfoTab();
 }
 
-void ObjectInfoWindow::RequestObject(const ObjectHit& hit) {
-  if (hit.index < 0 || hit.index > kLastRecordIndex) return;
+bool ObjectInfoWindow::RequestObject(const ObjectHit& hit) {
+  if (hit.index < 0 || hit.index > kLastRecordIndex) return true;
+  if (Form10* shown = Loaded(); shown != nullptr && !shown->MayShowAnotherObject()) return false;
   Form10& form10 = Load();
   form10.SelectTab(static_cast<int>(hit.kind));
   links_.Text38->setText(QStringLiteral(" "));
   links_.Text38->setText(QString::number(hit.index));
+  return true;
 }
 
 void ObjectInfoWindow::RequestObjects(const std::vector<ObjectHit>& hits) {
-  for (const ObjectHit& hit : hits) RequestObject(hit);
+  for (const ObjectHit& hit : hits)
+    if (!RequestObject(hit)) return;
 }
 
 }  // namespace ombrivale

@@ -68,7 +68,10 @@ class ObjectInfoWindow {
   // the window, selects the object's tab, then writes a blank and the index
   // into the request field, so that the same object requested again is shown
   // again. Several hits are requested in turn; the last one stays shown.
-  void RequestObject(const ObjectHit& hit);
+  // Fields typed in the window and not saved are asked about first; false
+  // when the user keeps them, and then nothing is requested (nor are the
+  // hits after it).
+  bool RequestObject(const ObjectHit& hit);
   void RequestObjects(const std::vector<ObjectHit>& hits);
 
  private:

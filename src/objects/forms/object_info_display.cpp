@@ -117,6 +117,9 @@ void Form10::ShowObjectInfo() {
     HScroll1->setValue(*index + 1);
     Label10->setText(QString::number(*index + 1));
   }
+  // Nothing typed yet.
+  shownFields_ = Fields();
+  shownTab_ = SelectedTab();
 }
 
 void Form10::LayoutObjectInfoTab() {

@@ -1,7 +1,9 @@
 #include <QAction>
+#include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <functional>
+#include <optional>
 
 #include "event_window_fixture.h"
 #include "objects/forms/form10.h"
@@ -9,13 +11,14 @@
 
 // The event script window drops edits not yet saved only after a question:
 // when it is closed, and when "Event Editor" or its own offset field lists a
-// script afresh.
+// script afresh. The question comes only when its grid differs from the
+// script as listed or saved. Cancel brings the window back to the front.
 
 namespace ombrivale::testing {
 namespace {
 
 // The ways the window's grid goes.
-enum class Drop { Close, EventEditor, EventOffset };
+enum class Drop { Close, EventEditor, EventOffset, MainWindowClose };
 
 const char* NameOf(Drop drop) {
   switch (drop) {
@@ -25,17 +28,31 @@ const char* NameOf(Drop drop) {
       return "Event Editor";
     case Drop::EventOffset:
       return "Event Offset";
+    case Drop::MainWindowClose:
+      return "main window closed";
   }
   return "";
 }
 
+// The question each way asks: closing, or listing afresh.
+std::string PromptOf(Drop drop) {
+  return drop == Drop::EventEditor || drop == Drop::EventOffset ? kUnsavedScriptRelistPrompt
+                                                                : kUnsavedScriptEditsPrompt;
+}
+
 class Form9UnsavedEdits : public TwoScriptsTest {
  protected:
-  // The window of the script at kScriptAt, opened as the "Object Info"
-  // window's "Event Editor" opens it.
-  Form9& Open() {
+  // A script of one command that "Remove Item" cannot remove (0x66 has no
+  // family) and the Return.
+  static constexpr ImagePosition kUncodedScriptAt = 0xA0400;
+
+  Form9UnsavedEdits() { PutScript(kUncodedScriptAt, {0x66, 0xFE}); }
+
+  // The window of the script at `at` (none for an empty position), opened
+  // as the "Object Info" window's "Event Editor" opens it.
+  Form9& Open(std::optional<ImagePosition> at = kScriptAt) {
     OpenImage();
-    form->Text36->setText(QString::number(kScriptAt + 1));
+    form->Text36->setText(at ? QString::number(*at + 1) : QString());
     Form10& info = form->ObjectInfo().Load();
     info.SelectTab(1);
     info.Event_Editor->trigger();
@@ -64,7 +81,24 @@ class Form9UnsavedEdits : public TwoScriptsTest {
         window.Text3->setText(QString());
         Type(window.Text3, "a0300\r");
         return;
+      case Drop::MainWindowClose:
+        form->close();
+        return;
     }
+  }
+  // The OK/Cancel questions shown.
+  std::vector<std::string> Questions() const {
+    std::vector<std::string> out;
+    for (const auto& shown : boxes.shown)
+      if (shown.buttons == MessageButtons::OkCancel) out.push_back(shown.prompt);
+    return out;
+  }
+  // Another window of the editor is the active one.
+  void ActivateMainWindow() {
+    form->show();
+    form->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), form.get());
   }
 
   std::vector<std::uint8_t> OnDisk() const { return ReadWholeFile(image.path()); }
@@ -79,13 +113,14 @@ TEST_F(Form9UnsavedEdits, ATypedCellIsDroppedOnlyAfterOk) {
       TypeACell(*window);
       const std::vector<Cells> edited = Listed(*window);
       const QString position = form->Text36->text();
+      ActivateMainWindow();
       boxes.Clear();
       boxes.AnswerNext(answer);
 
       DropThe(*window, drop);
 
       ASSERT_EQ(boxes.shown.size(), 1u) << "one question, and no other message";
-      EXPECT_EQ(boxes.shown[0].prompt, kUnsavedScriptEditsPrompt);
+      EXPECT_EQ(boxes.shown[0].prompt, PromptOf(drop));
       EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::OkCancel);
       EXPECT_FALSE(boxes.shown[0].title.has_value());
       DeleteUnloadedWindows();
@@ -93,8 +128,11 @@ TEST_F(Form9UnsavedEdits, ATypedCellIsDroppedOnlyAfterOk) {
         ASSERT_FALSE(window.isNull());
         EXPECT_EQ(Loaded(), window.data());
         EXPECT_TRUE(window->isVisible());
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), window.data()) << "the window kept is in front, active";
         EXPECT_EQ(Listed(*window), edited);
         EXPECT_EQ(window->grid->ShownText(2, 1), QStringLiteral(" 3F"));
+        EXPECT_EQ(window->Text3->text(), "A0200") << "the offset of the script shown";
         EXPECT_EQ(form->Text36->text(), position) << "the script position field is left alone";
         // The edits are still there to be asked about.
         boxes.Clear();
@@ -167,6 +205,65 @@ TEST_F(Form9UnsavedEdits, AnUneditedOrJustSavedWindowGoesWithoutAQuestion) {
         EXPECT_EQ(RowsOf(Loaded()->GridModel(), 2, 2)[0], Param(saved ? "3F" : "7", "Unknown"))
             << "listed from the image";
       }
+    }
+  }
+}
+
+// What leaves the grid as it was listed, and a window that lists no script,
+// hold nothing to lose: every way of dropping the grid goes without a
+// question and writes nothing.
+TEST_F(Form9UnsavedEdits, ChangesUndoneAndWindowsWithoutAScriptAreNotAskedAbout) {
+  struct Case {
+    const char* name;
+    std::optional<ImagePosition> script;
+    std::function<void(Form9&)> steps;
+  };
+  const Case cases[] = {
+      {"Remove Item on a command it cannot remove", kUncodedScriptAt,
+       [](Form9& w) {
+         ClickCell(*w.grid, 1, 0);
+         w.Command1->click();
+       }},
+      {"Add Item, then an opcode with no template", kScriptAt,
+       [](Form9& w) {
+         ClickCell(*w.grid, 3, 0);
+         w.Command2->click();
+         Type(w.Text2, "66\r");
+       }},
+      {"Add Item, then a click elsewhere", kScriptAt,
+       [](Form9& w) {
+         ClickCell(*w.grid, 3, 0);
+         w.Command2->click();
+         ClickCell(*w.grid, 2, 3);
+       }},
+      {"Add Item in a window that lists no script", std::nullopt,
+       [](Form9& w) {
+         w.Command2->click();
+         Type(w.Text2, "45\r");
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const Drop drop : {Drop::Close, Drop::EventEditor, Drop::EventOffset, Drop::MainWindowClose}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + NameOf(drop));
+      form = std::make_unique<Form1>(boxes, dialogs);
+      form->show();
+      QPointer<Form9> window(&Open(c.script));
+      const std::vector<Cells> listed = Listed(*window);
+      c.steps(*window);
+      if (c.script) {
+        EXPECT_EQ(Listed(*window), listed) << "the grid is as listed again";
+      } else {
+        EXPECT_NE(Listed(*window), listed) << "the grid was changed";
+      }
+      boxes.Clear();
+
+      DropThe(*window, drop);
+
+      EXPECT_EQ(Questions(), std::vector<std::string>{});
+      DeleteUnloadedWindows();
+      EXPECT_TRUE(window.isNull()) << "the window went";
+      EXPECT_EQ(form->isVisible(), drop != Drop::MainWindowClose);
+      EXPECT_EQ(OnDisk(), image.bytes()) << "nothing is written";
     }
   }
 }

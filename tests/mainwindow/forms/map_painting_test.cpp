@@ -130,19 +130,40 @@ TEST_F(MapPainting, AClickAndADragPaintTheEditLayerAndTheViewCells) {
     }
 }
 
-TEST_F(MapPainting, PaintingAsksAtTheNextMapSelectionEvenWithTheSameTile) {
-  OpenAndSelect();
+// Every paint clears Saved; the next map selection asks only when a cell
+// holds another tile than it was loaded with.
+TEST_F(MapPainting, PaintingAsksAtTheNextMapSelectionOnlyWhenACellChanged) {
   const std::uint8_t held = BuildableMap::Layer1Cell(0, 0);
-  form->Text15->setText(QString::number(held));
-  ClickAt(CellPoint(0, 0));
-  EXPECT_EQ(state().Layer1Map.at(0, 0), held);
-  EXPECT_FALSE(state().Saved);
+  const std::uint8_t other = static_cast<std::uint8_t>(held + 1);
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> tiles;  // painted at cell (0, 0), in turn
+    bool asked;
+  };
+  const Case cases[] = {
+      {"the tile the cell holds", {held}, false},
+      {"another tile", {other}, true},
+      {"another tile, then the one it held", {other, held}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form = std::make_unique<Form1>(boxes, dialogs);
+    OpenAndSelect();
+    for (const std::uint8_t tile : c.tiles) {
+      form->Text15->setText(QString::number(tile));
+      ClickAt(CellPoint(0, 0));
+    }
+    EXPECT_EQ(state().Layer1Map.at(0, 0), c.tiles.back());
+    EXPECT_FALSE(state().Saved);
+    boxes.Clear();
+    boxes.AnswerNext(MessageAnswer::Cancel);
 
-  boxes.AnswerNext(MessageAnswer::Cancel);
-  SelectMap(6);
-  ASSERT_EQ(boxes.Prompts(), std::vector<std::string>{kMapSwitchPrompt});
-  EXPECT_EQ(form->Combo1->currentIndex(), BuildableMap::kMap);
-  EXPECT_FALSE(state().Saved);
+    SelectMap(6);
+
+    EXPECT_EQ(boxes.Prompts(), c.asked ? std::vector<std::string>{kMapSwitchPrompt} : std::vector<std::string>{});
+    EXPECT_EQ(form->Combo1->currentIndex(), c.asked ? BuildableMap::kMap : 6);
+    EXPECT_EQ(state().Saved, !c.asked) << "a map loaded afresh is saved";
+  }
 }
 
 TEST_F(MapPainting, ALeftClickRightAfterAPickPaintsThePickedTile) {

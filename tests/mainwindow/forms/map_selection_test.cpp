@@ -237,6 +237,7 @@ TEST_F(Form1MapSelection, AsksNothingWhenNothingWasPainted) {
 TEST_F(Form1MapSelection, UnsavedEditsAreLostOnlyAfterOk) {
   Open();
   SelectMap(5);
+  state().Layer1Map.at(3, 3) ^= 0xFF;  // a painted tile
   state().Saved = false;
   boxes.AnswerNext(MessageAnswer::Ok);
   SelectMap(6);
@@ -252,7 +253,8 @@ TEST_F(Form1MapSelection, UnsavedEditsAreLostOnlyAfterOk) {
 TEST_F(Form1MapSelection, CancelKeepsTheLoadedMapListAndWorldMapAsTheyWere) {
   Open();
   SelectMap(5);
-  // A world map was shown over map 5, and a tile was painted.
+  // A world map was shown over map 5, and a chunk was painted.
+  state().WorldMap.WorldTiles.at(4, 4) = 0x99;
   state().Saved = false;
   state().WorldMapMode = true;
   state().WorldMapSave = true;
@@ -281,14 +283,17 @@ TEST_F(Form1MapSelection, CancelKeepsTheLoadedMapListAndWorldMapAsTheyWere) {
   EXPECT_EQ(form->Label27->text(), "2");
 }
 
-TEST_F(Form1MapSelection, CancelBeforeAnyMapWasLoadedShowsNoEntryAgain) {
+// Painting before any map was chosen is nothing a Save could write.
+TEST_F(Form1MapSelection, PaintingBeforeAnyMapWasLoadedIsNotAskedAbout) {
   Open();
-  state().Saved = false;  // painted on the view before choosing a map
-  boxes.AnswerNext(MessageAnswer::Cancel);
+  state().Layer1Map.at(3, 3) = 0x99;  // painted on the view before choosing a map
+  state().Saved = false;
   SelectMap(5);
-  EXPECT_EQ(form->Combo1->currentIndex(), -1);
-  EXPECT_EQ(form->Text2->text(), "0");
-  EXPECT_FALSE(state().MapLoaded);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(form->Combo1->currentIndex(), 5);
+  EXPECT_EQ(form->Text2->text(), "32");
+  EXPECT_TRUE(state().MapLoaded);
+  EXPECT_TRUE(state().Saved);
 }
 
 TEST_F(Form1MapSelection, ALayerTallerThanTheArrayCopiesTheRowsThatExist) {

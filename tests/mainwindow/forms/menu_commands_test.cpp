@@ -148,9 +148,12 @@ TEST_F(MenuCommands, ClearZeroesEveryCellAndRedrawsTheTickedMarkersWithoutTheGri
     }
   EXPECT_TRUE(redSeen);
 
-  EXPECT_TRUE(state().Saved);
+  EXPECT_TRUE(state().Saved) << "Clear paints nothing";
+  boxes.AnswerNext(MessageAnswer::Cancel);
   SelectMap(6);
-  EXPECT_TRUE(boxes.shown.empty()) << "Clear leaves the map marked as saved";
+  EXPECT_EQ(boxes.Prompts(), std::vector<std::string>{kUnsavedMapSwitchPrompt})
+      << "the cleared layers are not yet saved";
+  EXPECT_EQ(state().Layer1Map.at(0, 0), 0);
 }
 
 TEST_F(MenuCommands, ClearDoesNothingOverAWorldMapOrWithoutALoadedMap) {
