@@ -69,7 +69,7 @@ bool ConfirmChangedLayerPlaces(Form1& form, const MapSavePlan& plan, MapSaveKind
 // The end of a save once the writers have run: the handshake, and for Save
 // As the name the image now open goes by. True when everything was written:
 // the map (or world map) is then saved.
-bool FinishSave(Form1& form, const SaveMapResult& result, const std::optional<std::string>& openAs) {
+bool FinishSave(Form1& form, MapSaveKind kind, const SaveMapResult& result, const std::optional<std::string>& openAs) {
   EditorState& s = form.State();
   if (result.saveStatus != 0) s.SaveStatus = result.saveStatus;
   if (openAs) {
@@ -89,7 +89,7 @@ bool SaveAsAndFinish(Form1& form, const std::function<SaveAsResult(const std::st
   if (!form.CommonDialog1.ShowSave()) return false;
   const std::string chosen = form.CommonDialog1.FileName();
   const SaveAsResult result = saveAs(chosen);
-  return FinishSave(form, result, result.chosenIsOpen ? std::optional<std::string>(chosen) : std::nullopt);
+  return FinishSave(form, MapSaveKind::SaveAs, result, result.chosenIsOpen ? std::optional<std::string>(chosen) : std::nullopt);
 }
 
 SaveMapInputs CurrentSaveMapInputs(const Form1& form) {
@@ -127,7 +127,7 @@ void SaveShownMap(Form1& form, MapSaveKind kind) {
 
   if (kind == MapSaveKind::Save) {
     s.SaveStatus = 1;
-    if (!FinishSave(form, WriteMapSave(s.Image, boxes, *plan, &s.MapProps), std::nullopt)) return;
+    if (!FinishSave(form, kind, WriteMapSave(s.Image, boxes, *plan, &s.MapProps), std::nullopt)) return;
   } else if (!SaveAsAndFinish(form, [&](const std::string& chosen) {
                return SaveMapPlanAs(s.Image, boxes, chosen, *plan);
              })) {
@@ -159,7 +159,7 @@ void SaveShownWorldMapCommand(Form1& form, MapSaveKind kind) {
   bool saved = false;
   if (kind == MapSaveKind::Save) {
     s.SaveStatus = 1;
-    saved = FinishSave(form, WriteShownWorldMapSave(s.Image, boxes, *block, world, length), std::nullopt);
+    saved = FinishSave(form, kind, WriteShownWorldMapSave(s.Image, boxes, *block, world, length), std::nullopt);
   } else {
     saved = SaveAsAndFinish(form, [&](const std::string& chosen) {
       return SaveWorldMapAs(s.Image, boxes, chosen, *block, world, length);
