@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +13,36 @@
 #include "support/image/synthetic_image.h"
 
 namespace ombrivale::testing {
+
+// What map selection does on `image`: reads map `map`'s record, texts and
+// three layers, and points `inputs` at the layers.
+inline void SelectMap(const ImageFile& image, int map, MapSelectionFields& selection, MapPropertyTexts& texts,
+                      MapPropertiesRecord& record, std::array<MapLayer*, 3> layers, SaveMapInputs& inputs) {
+  ReadMapProperties(image, map, selection, texts);
+  const std::string* widths[3] = {&texts.Text2, &texts.Text1, &texts.Text21};
+  const std::string* heights[3] = {&texts.Text5, &texts.Text3, &texts.Text22};
+  const std::int32_t positions[3] = {selection.Layer1LayoutPos, selection.Layer2LayoutPos, selection.Layer3LayoutPos};
+  std::int32_t* words[3] = {&inputs.layerDataWord1, &inputs.layerDataWord2, &inputs.layerDataWord3};
+  for (int k = 0; k < 3; ++k) {
+    const int width = std::stoi(*widths[k]);
+    const int height = std::stoi(*heights[k]);
+    const ImagePosition p = kLayerDataBlock + positions[k];
+    *words[k] = image.ReadSignedWord(p);
+    DecompBuffer buffer{};
+    DecompressBlock(image, p, buffer);
+    for (int i = 0; i < width * height; ++i)
+      layers[static_cast<std::size_t>(k)]->at(i % width, i / width) = buffer[static_cast<std::size_t>(i)];
+  }
+  ShowMapProperties(image, map, record, true, texts);
+  inputs.mapNumber = map;
+  inputs.layer1 = layers[0];
+  inputs.layer2 = layers[1];
+  inputs.layer3 = layers[2];
+  inputs.selection = selection;
+  inputs.loadedText21 = texts.Text21;
+  inputs.loadedText22 = texts.Text22;
+  inputs.loadedText25 = texts.Text25;
+}
 
 // A map as map selection leaves it: map 5 with layer 1 of 32 x 32 cells,
 // layer 2 of 16 x 16 and layer 3 of 16 x 32, each in a block of its own with
@@ -59,34 +90,7 @@ struct MapSaveFixture : ImageOnDisk {
   }
 
   // What map selection does: the record, the texts and the three layers.
-  void Select() {
-    ReadMapProperties(image, kMap, selection, texts);
-    std::int32_t sizes[3][2];
-    const std::string* widths[3] = {&texts.Text2, &texts.Text1, &texts.Text21};
-    const std::string* heights[3] = {&texts.Text5, &texts.Text3, &texts.Text22};
-    const std::int32_t positions[3] = {selection.Layer1LayoutPos, selection.Layer2LayoutPos, selection.Layer3LayoutPos};
-    MapLayer* layers[3] = {&layer1, &layer2, &layer3};
-    std::int32_t* words[3] = {&inputs.layerDataWord1, &inputs.layerDataWord2, &inputs.layerDataWord3};
-    for (int k = 0; k < 3; ++k) {
-      sizes[k][0] = std::stoi(*widths[k]);
-      sizes[k][1] = std::stoi(*heights[k]);
-      const ImagePosition p = kLayerDataBlock + positions[k];
-      *words[k] = image.ReadSignedWord(p);
-      DecompBuffer buffer{};
-      DecompressBlock(image, p, buffer);
-      for (int i = 0; i < sizes[k][0] * sizes[k][1]; ++i)
-        layers[k]->at(i % sizes[k][0], i / sizes[k][0]) = buffer[static_cast<std::size_t>(i)];
-    }
-    ShowMapProperties(image, kMap, record, true, texts);
-    inputs.mapNumber = kMap;
-    inputs.layer1 = &layer1;
-    inputs.layer2 = &layer2;
-    inputs.layer3 = &layer3;
-    inputs.selection = selection;
-    inputs.loadedText21 = texts.Text21;
-    inputs.loadedText22 = texts.Text22;
-    inputs.loadedText25 = texts.Text25;
-  }
+  void Select() { SelectMap(image, kMap, selection, texts, record, {&layer1, &layer2, &layer3}, inputs); }
 
   // The inputs with the texts as they stand now.
   const SaveMapInputs& Inputs() {
