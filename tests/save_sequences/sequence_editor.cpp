@@ -154,8 +154,9 @@ Report FromOutcome(CommandOutcome outcome) {
 }
 
 // A map save cancelled at a layer's size question still puts the layers
-// written before it on disk: that flush's outcome is the report.
-Report FromSaveResult(const SaveMapResult& r, const ScriptedBoxes& boxes) {
+// written before it on disk: that flush's outcome is the report. (A world
+// map's Cancel comes before anything is written.)
+Report FromMapSaveResult(const SaveMapResult& r, const ScriptedBoxes& boxes) {
   if (r.outcome == CommandOutcome::Cancelled && r.saveStatus == 2 &&
       boxes.Answered(Question::ChangedOnDisk) != MessageAnswer::Cancel &&
       boxes.Answered(Question::NoJournal) != MessageAnswer::Cancel)
@@ -264,10 +265,10 @@ Report RunSave(EditorSession& editor, SaveKind kind, const Edit& edit, const std
   switch (kind) {
     case SaveKind::Map:
       EditMap(w, edit);
-      return FromSaveResult(SaveMap(image, boxes, w.Inputs(), w.record), boxes);
+      return FromMapSaveResult(SaveMap(image, boxes, w.Inputs(), w.record), boxes);
     case SaveKind::WorldMap:
       EditWorldMap(w, edit);
-      return FromSaveResult(SaveShownWorldMap(image, boxes, w.world, w.text24, 1, w.worldMapOrigSize), boxes);
+      return FromOutcome(SaveShownWorldMap(image, boxes, w.world, w.text24, 1, w.worldMapOrigSize).outcome);
     case SaveKind::ObjectInfo:
       return SaveEventTrigger(editor, edit);
     case SaveKind::EventScript:

@@ -167,6 +167,7 @@ class Run {
       return outcome;
     }
     openedName_ = NamePath(FileName::A);
+    editorId_ = IdOf(openedName_);
     for (step_ = 0; step_ < static_cast<int>(steps_.size()); ++step_) {
       const Step& s = steps_[static_cast<std::size_t>(step_)];
       line_ = Describe(s);
@@ -387,22 +388,27 @@ class Run {
       if (report == Report::Failed && boxes.Said("keeps the bytes the file held before it") && !after.journal)
         Fail("the failure says a journal keeps the old bytes, but there is none", LastMessage());
     }
-    if (report == Report::Done || (asked == MessageAnswer::Ok && report != Report::Failed))
+    if (report == Report::Done || (asked == MessageAnswer::Ok && report != Report::Failed)) {
       unseen_ = Seen::No;
+      editorId_ = IdOf(path);
+    }
     else if (asked == MessageAnswer::Ok && unseen_ == Seen::Yes)
       unseen_ = Seen::Unknown;
-    if (report == Report::Done && saveAs && !inPlace) openedName_ = target;
+    if (report == Report::Done && saveAs && !inPlace) {
+      openedName_ = target;
+      editorId_ = IdOf(target);
+    }
     ExpectUntouched(names, {before.id, targetBefore.id, IdOf(path), IdOf(target)});
     ExpectCopyIsFile(std::string("after ") + ReportName(report));
   }
 
   // A journal beside a file a command reported written: only one that was
-  // there before and puts nothing back (another file's, which the editor
-  // has to leave alone).
+  // there before, and that would not undo what the command wrote (another
+  // file's, which the editor has to leave alone).
   static void ExpectNoJournalLeft(const FileState& before, const FileState& after, const std::string& reported) {
     if (!after.journal) return;
     if (after.journal != before.journal) Fail(reported + ", but a journal is left beside the file", after.path);
-    if (PutBack(*after.journal, *after.file))
+    if (after.file != before.file && PutBack(*after.journal, *after.file))
       Fail(reported + ", but the journal beside the file would put the old bytes back", after.path);
   }
 
@@ -516,7 +522,10 @@ class Run {
     const std::optional<Bytes> now = ReadFileAt(opened ? editor_->image.Path() : path);
     if (!opened && !(now && now->size() < static_cast<std::size_t>(kLeastImageLength)))
       Fail("after a kill the file does not open", LastMessage());
-    if (opened) openedName_ = name;
+    if (opened) {
+      openedName_ = name;
+      editorId_ = IdOf(name);
+    }
     unseen_ = Seen::No;
     if (!now || !IsAny(*now, legal))
       Fail("after a kill and a new Open the file is neither as it was nor the whole save",
@@ -552,6 +561,7 @@ class Run {
     if (opened) {
       if (after.journal) Fail("the file opened with a journal still beside it", name);
       openedName_ = name;
+      editorId_ = IdOf(name);
       unseen_ = Seen::No;
     } else if (before.journal && !PutBack(*before.journal, *before.file) && after.journal != before.journal) {
       Fail("a journal that does not belong was changed or removed", name);
@@ -604,7 +614,12 @@ class Run {
       case OutsideChange::ReplaceByHardLink: {
         const std::string a = NamePath(FileName::A), b = NamePath(FileName::B);
         const std::string other = fs::path(path).filename() == NameText(FileName::A) ? b : a;
-        if (IdOf(other) == IdOf(path)) return;  // already one file
+        // Already one file, or the link would give the name back the very
+        // file the editor has open: no change.
+        if (IdOf(other) == IdOf(path) || IdOf(other) == editorId_) {
+          line_ += " (the same file: left out)";
+          return;
+        }
         ReplaceByLink(path, other, s.change == OutsideChange::ReplaceBySymbolicLink);
         break;
       }
@@ -669,6 +684,8 @@ class Run {
   // (the read may be what failed).
   enum class Seen { Yes, No, Unknown };
   Seen unseen_ = Seen::No;
+  // The file the editor last read, as far as the sequence knows.
+  std::optional<FileId> editorId_;
   int step_ = 0;
   std::string line_;
   std::vector<std::string> trace_;
