@@ -26,7 +26,7 @@
 namespace ombrivale::testing {
 namespace {
 
-constexpr int kShards = 4;
+constexpr int kShards = 8;
 
 std::uint64_t Setting(const char* name, std::uint64_t fallback) {
   const char* text = std::getenv(name);
@@ -70,7 +70,7 @@ class SaveSequences : public ::testing::TestWithParam<int> {};
 
 TEST_P(SaveSequences, KeepEveryFileLegalAndEveryReportTrue) {
   const std::uint64_t first = Setting("OMBRIVALE_SEQUENCE_SEED", 20240);
-  const std::uint64_t total = Setting("OMBRIVALE_SEQUENCES", 1200);
+  const std::uint64_t total = Setting("OMBRIVALE_SEQUENCES", 2000);
   const int steps = static_cast<int>(Setting("OMBRIVALE_SEQUENCE_STEPS", 10));
   const int shard = GetParam();
   const SequenceFolder folder;

@@ -28,13 +28,19 @@ struct CheckFailed {
 
 std::string Hex(std::size_t n) { return MarkedHexText(static_cast<std::int64_t>(n)); }
 
-// The first position at which the two differ (in length too), if any.
-std::optional<std::size_t> FirstDifference(const Bytes& a, const Bytes& b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  const auto at = std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), b.begin());
-  if (at.first != a.begin() + static_cast<std::ptrdiff_t>(n)) return static_cast<std::size_t>(at.first - a.begin());
-  if (a.size() != b.size()) return n;
-  return std::nullopt;
+// The first position in [from, to) at which `a` and `b` differ, or `to`;
+// both hold at least `to` bytes. Compared a block at a time.
+std::size_t NextDifference(const Bytes& a, const Bytes& b, std::size_t from, std::size_t to) {
+  constexpr std::size_t kBlock = 4096;
+  while (from < to) {
+    const std::size_t n = std::min(kBlock, to - from);
+    if (std::memcmp(a.data() + from, b.data() + from, n) != 0) {
+      while (a[from] == b[from]) ++from;
+      return from;
+    }
+    from += n;
+  }
+  return to;
 }
 
 // Calls `at` for every position below `n` at which `a` and `b` differ;
@@ -42,14 +48,8 @@ std::optional<std::size_t> FirstDifference(const Bytes& a, const Bytes& b) {
 template <typename At>
 void ForEachDifference(const Bytes& a, const Bytes& b, std::size_t n, At at) {
   const std::size_t both = std::min({n, a.size(), b.size()});
-  std::size_t p = 0;
-  while (p < both) {
-    const auto m = std::mismatch(a.begin() + static_cast<std::ptrdiff_t>(p), a.begin() + static_cast<std::ptrdiff_t>(both),
-                                 b.begin() + static_cast<std::ptrdiff_t>(p));
-    p = static_cast<std::size_t>(m.first - a.begin());
-    if (p < both) at(p++);
-  }
-  for (; p < n; ++p) at(p);
+  for (std::size_t p = NextDifference(a, b, 0, both); p < both; p = NextDifference(a, b, p + 1, both)) at(p);
+  for (std::size_t p = both; p < n; ++p) at(p);
 }
 
 std::string ByteAt(const Bytes& bytes, std::size_t p) {
@@ -61,8 +61,10 @@ std::string ByteAt(const Bytes& bytes, std::size_t p) {
 std::string Comparison(const std::string& what, const Bytes& a, const std::string& other, const Bytes& b) {
   std::ostringstream out;
   out << what << " (" << Hex(a.size()) << " bytes) and " << other << " (" << Hex(b.size()) << " bytes)";
-  if (const auto p = FirstDifference(a, b))
-    out << " first differ at " << Hex(*p) << ": " << ByteAt(a, *p) << " against " << ByteAt(b, *p);
+  const std::size_t both = std::min(a.size(), b.size());
+  const std::size_t p = NextDifference(a, b, 0, both);
+  if (p < both || a.size() != b.size())
+    out << " first differ at " << Hex(p) << ": " << ByteAt(a, p) << " against " << ByteAt(b, p);
   return out.str();
 }
 
@@ -264,16 +266,18 @@ class Run {
   // program's change it has not read: its copy is the file (the journal
   // beside it put back, when it belongs), but for what a failed save left to
   // mend.
-  void ExpectCopyIsFile(const std::string& when) {
+  // `taken` is the file's state when the caller has just taken it.
+  void ExpectCopyIsFile(const std::string& when, const FileState* taken = nullptr) {
     if (!editor_ || !editor_->image.IsOpen() || unseen_ != Seen::No) return;
     const ImageFile& image = editor_->image;
-    const FileState now = StateOf(image.Path());
+    const FileState now = taken && taken->path == image.Path() ? *taken : StateOf(image.Path());
     if (!now.file) Fail("the editor's file is gone", image.Path());
     const Bytes file = *now.Resolved();
-    const Bytes copy(image.Bytes().begin(), image.Bytes().end());
+    const std::span<const std::uint8_t> copy = image.Bytes();
     if (!image.HasUnflushedWrites()) {
-      if (copy != file)
-        Fail("the editor's copy is not the file " + when, Comparison("the editor's copy", copy, "the file", file));
+      if (!std::equal(copy.begin(), copy.end(), file.begin(), file.end()))
+        Fail("the editor's copy is not the file " + when,
+             Comparison("the editor's copy", Bytes(copy.begin(), copy.end()), "the file", file));
       return;
     }
     const std::vector<FileRange> mend = image.RangesToFlush();
@@ -281,7 +285,9 @@ class Run {
       return std::any_of(mend.begin(), mend.end(), [&](const FileRange& r) { return p >= r.begin && p < r.end; });
     };
     const std::size_t n = std::min(copy.size(), file.size());
-    if (copy.size() > file.size()) Fail("the editor's copy is longer than the file " + when, Comparison("the editor's copy", copy, "the file", file));
+    if (copy.size() > file.size())
+      Fail("the editor's copy is longer than the file " + when,
+           Comparison("the editor's copy", Bytes(copy.begin(), copy.end()), "the file", file));
     for (std::size_t p = 0; p < n; ++p)
       if (copy[p] != file[p] && !known(p))
         Fail("the editor's copy is not the file " + when + ", outside what it has to mend",
@@ -399,7 +405,7 @@ class Run {
       editorId_ = IdOf(target);
     }
     ExpectUntouched(names, {before.id, targetBefore.id, IdOf(path), IdOf(target)});
-    ExpectCopyIsFile(std::string("after ") + ReportName(report));
+    ExpectCopyIsFile(std::string("after ") + ReportName(report), &after);
   }
 
   // A journal beside a file a command reported written: only one that was
