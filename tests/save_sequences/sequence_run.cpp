@@ -161,6 +161,11 @@ class Run {
     const SequenceImages& images = SequenceImages::Get();
     WriteFileAt(NamePath(FileName::A), images.base);
     WriteFileAt(NamePath(FileName::B), images.other);
+    // The two images of other permissions and groups: a journal beside
+    // either is to be readable by no one who cannot read the image.
+    ::chmod(NamePath(FileName::A).c_str(), 0660);
+    if (::chown(NamePath(FileName::B).c_str(), static_cast<uid_t>(-1), 1234) != 0) ::chmod(NamePath(FileName::B).c_str(), 0640);
+    ::chmod(NamePath(FileName::B).c_str(), 0640);
     fs::create_symlink(NameText(FileName::A), NamePath(FileName::SymbolicLink));
     fs::create_hard_link(NamePath(FileName::A), NamePath(FileName::HardLink));
     editor_ = std::make_unique<EditorSession>();
@@ -359,6 +364,7 @@ class Run {
       DropKilled();
       std::vector<Bytes> afterKill = legal;
       if (!saveAs && flushed) afterKill.push_back(intended);
+      ExpectJournalNoMoreReadable(path, before.journal);
       Recover(name, path, afterKill);
       ExpectUntouched(names, {before.id, targetBefore.id, IdOf(path), IdOf(target)});
       if (saveAs && !inPlace) ExpectTargetLegal(targetBefore, path, copyWrites, "after a kill");
@@ -372,6 +378,7 @@ class Run {
 
     const FileState after = StateOf(path);
     if (!after.file) Fail("the editor's file is gone", path);
+    ExpectJournalNoMoreReadable(path, before.journal);
     const Bytes copy(editor.image.Bytes().begin(), editor.image.Bytes().end());
     const bool saidPart = boxes.Said("may hold part of the changes");
 
@@ -406,6 +413,24 @@ class Run {
     }
     ExpectUntouched(names, {before.id, targetBefore.id, IdOf(path), IdOf(target)});
     ExpectCopyIsFile(std::string("after ") + ReportName(report), &after);
+  }
+
+  // A journal the step left beside the file (one it was not there before)
+  // gives no one more than the image does: others at most the image's bits
+  // for others, its group the image's or no permission.
+  static void ExpectJournalNoMoreReadable(const std::string& path, const std::optional<Bytes>& journalBefore) {
+    const std::string journal = JournalOf(path);
+    struct stat j {}, image {};
+    if (::lstat(journal.c_str(), &j) != 0 || !S_ISREG(j.st_mode) || ::stat(path.c_str(), &image) != 0) return;
+    if (ReadFileAt(journal) == journalBefore) return;
+    const mode_t others = j.st_mode & 0007 & ~(image.st_mode & 0007);
+    const mode_t group = j.st_gid == image.st_gid ? j.st_mode & 0070 & ~(image.st_mode & 0070) : j.st_mode & 0070;
+    if (others != 0 || group != 0) {
+      std::ostringstream out;
+      out << journal << " is " << std::oct << (j.st_mode & 0777) << " of group " << std::dec << j.st_gid
+          << ", the image " << std::oct << (image.st_mode & 0777) << " of group " << std::dec << image.st_gid;
+      Fail("the journal may be read by those who may not read the image", out.str());
+    }
   }
 
   // A journal beside a file a command reported written: only one that was
@@ -518,9 +543,10 @@ class Run {
     bool opened = OpenImage(*editor_, name);
     if (!opened) {
       const FileState state = StateOf(path);
-      if (state.journal && state.file && !PutBack(*state.journal, *state.file)) {
-        line_ += " (a journal that does not belong moved away)";
-        fs::remove(JournalOf(path));
+      const bool there = fs::exists(fs::symlink_status(JournalOf(path)));
+      if (state.file && there && !(state.journal && PutBack(*state.journal, *state.file))) {
+        line_ += " (what does not belong at the journal's name moved away)";
+        fs::remove_all(JournalOf(path));
         editor_->boxes.Clear();
         opened = OpenImage(*editor_, name);
       }
@@ -633,14 +659,28 @@ class Run {
         changesFile = false;
         CopyInJournal(path, *file, s);
         break;
-      case OutsideChange::MoveJournalAway: {
+      case OutsideChange::SomethingAtJournalName: {
         changesFile = false;
-        const std::optional<Bytes> journal = ReadFileAt(JournalOf(path));
-        if (!journal || PutBack(*journal, *file)) {
-          line_ += " (no journal that does not belong)";
+        const std::string journal = JournalOf(path);
+        if (fs::exists(fs::symlink_status(journal))) {
+          line_ += " (something is there already)";
           return;
         }
-        fs::remove(JournalOf(path));
+        if (s.value % 2)
+          fs::create_directory(journal);
+        else
+          fs::create_symlink(folder_ / "nowhere", journal);
+        break;
+      }
+      case OutsideChange::MoveJournalAway: {
+        changesFile = false;
+        const std::string journal = JournalOf(path);
+        const std::optional<Bytes> bytes = ReadFileAt(journal);
+        if (!fs::exists(fs::symlink_status(journal)) || (bytes && PutBack(*bytes, *file))) {
+          line_ += " (nothing there that does not belong)";
+          return;
+        }
+        fs::remove_all(journal);
         break;
       }
     }

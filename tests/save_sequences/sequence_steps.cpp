@@ -19,7 +19,8 @@ const char* ChangeText(OutsideChange change) {
                                 "replaced by a symbolic link to the other image",
                                 "replaced by a hard link of the other image",
                                 "a journal copied in from another file",
-                                "a journal that does not belong moved away"};
+                                "something else put at the journal's name",
+                                "what does not belong at the journal's name moved away"};
   return texts[static_cast<int>(change)];
 }
 
@@ -148,6 +149,7 @@ std::vector<Step> MakeSequence(std::uint64_t seed, int steps) {
                                                 {OutsideChange::ReplaceBySymbolicLink, 1},
                                                 {OutsideChange::ReplaceByHardLink, 1},
                                                 {OutsideChange::JournalFromAnotherFile, 2},
+                                                {OutsideChange::SomethingAtJournalName, 1},
                                                 {OutsideChange::MoveJournalAway, 2}});
         break;
       case Step::Kind::Open:

@@ -27,7 +27,8 @@ enum class OutsideChange {
   ReplaceBySymbolicLink,  // to the other image
   ReplaceByHardLink,
   JournalFromAnotherFile,  // whose new bytes match the file
-  MoveJournalAway,         // the user moves a journal that does not belong out of the way
+  SomethingAtJournalName,  // a folder, or a link to nothing
+  MoveJournalAway,         // the user moves what does not belong at the journal's name out of the way
 };
 const char* ChangeText(OutsideChange change);
 
