@@ -92,6 +92,13 @@ std::optional<Bytes> PutBack(const Bytes& journalBytes, const Bytes& file) {
     }
     std::copy(r.original.begin(), r.original.end(), before.begin() + static_cast<std::ptrdiff_t>(r.position));
   }
+  // Past the old length, outside the records, only the zeros a write
+  // further on leaves.
+  for (std::int64_t p = j.lengthBefore; p < length; ++p) {
+    const bool inRecord = std::any_of(j.records.begin(), j.records.end(),
+                                      [&](const JournalRecord& r) { return p >= r.position && p < r.End(); });
+    if (!inRecord && file[static_cast<std::size_t>(p)] != 0) return std::nullopt;
+  }
   before.resize(static_cast<std::size_t>(j.lengthBefore));
   if (FingerprintOutside(before, j.records) != j.fingerprint) return std::nullopt;
   return before;
