@@ -71,7 +71,12 @@ std::string Comparison(const std::string& what, const Bytes& a, const std::strin
 // The file a journal belongs to as its save began, when `file` fits it: the
 // file holds what it held outside the records (the fingerprint), every byte
 // of a record old or new, and a length between the two.
-std::optional<Bytes> PutBack(const Bytes& journalBytes, const Bytes& file) {
+//
+// Without `whole`, only the records and lengths are looked at: the
+// editor's own journal put back into the same file that another program
+// changed elsewhere since, once the user chose to write over that change,
+// keeps that program's bytes and takes back the failed save's.
+std::optional<Bytes> PutBack(const Bytes& journalBytes, const Bytes& file, bool whole = true) {
   const DecodedJournal decoded = DecodeJournal(journalBytes);
   if (decoded.state != JournalState::Valid) return std::nullopt;
   const Journal& j = decoded.journal;
@@ -97,10 +102,10 @@ std::optional<Bytes> PutBack(const Bytes& journalBytes, const Bytes& file) {
   for (std::int64_t p = j.lengthBefore; p < length; ++p) {
     const bool inRecord = std::any_of(j.records.begin(), j.records.end(),
                                       [&](const JournalRecord& r) { return p >= r.position && p < r.End(); });
-    if (!inRecord && file[static_cast<std::size_t>(p)] != 0) return std::nullopt;
+    if (whole && !inRecord && file[static_cast<std::size_t>(p)] != 0) return std::nullopt;
   }
   before.resize(static_cast<std::size_t>(j.lengthBefore));
-  if (FingerprintOutside(before, j.records) != j.fingerprint) return std::nullopt;
+  if (whole && FingerprintOutside(before, j.records) != j.fingerprint) return std::nullopt;
   return before;
 }
 
@@ -333,7 +338,10 @@ class Run {
     const std::string path = editor.image.Path();
     const FileState before = StateOf(path);
     if (!before.file) Fail("the editor's file is gone", path);
-    const std::vector<Bytes> legal = Legal(before);
+    std::vector<Bytes> legal = Legal(before);
+    if (ownJournal_ && before.journal == ownJournal_->bytes && JournalOf(path) == ownJournal_->path &&
+        before.id == ownJournal_->file)
+      if (std::optional<Bytes> taken = PutBack(*before.journal, *before.file, false)) legal.push_back(*taken);
     const Bytes copyBefore(editor.image.Bytes().begin(), editor.image.Bytes().end());
     const bool mending = editor.image.HasUnflushedWrites();
     const std::vector<Untouched> names = LookAtNames();
@@ -386,6 +394,9 @@ class Run {
     const FileState after = StateOf(path);
     if (!after.file) Fail("the editor's file is gone", path);
     ExpectJournalNoMoreReadable(path, before.journal);
+    if (after.journal != before.journal)
+      ownJournal_ = after.journal ? std::optional<OwnJournal>(OwnJournal{JournalOf(path), *after.journal, after.id})
+                                  : std::nullopt;
     const Bytes copy(editor.image.Bytes().begin(), editor.image.Bytes().end());
     const bool saidPart = boxes.Said("may hold part of the changes");
 
@@ -417,6 +428,7 @@ class Run {
     if (report == Report::Done && saveAs && !inPlace) {
       openedName_ = target;
       editorId_ = IdOf(target);
+      ownJournal_.reset();
     }
     ExpectUntouched(names, {before.id, targetBefore.id, IdOf(path), IdOf(target)});
     ExpectCopyIsFile(std::string("after ") + ReportName(report), &after);
@@ -565,6 +577,7 @@ class Run {
       openedName_ = name;
       editorId_ = IdOf(name);
     }
+    ownJournal_.reset();
     unseen_ = Seen::No;
     if (!now || !IsAny(*now, legal))
       Fail("after a kill and a new Open the file is neither as it was nor the whole save",
@@ -601,6 +614,7 @@ class Run {
       if (after.journal) Fail("the file opened with a journal still beside it", name);
       openedName_ = name;
       editorId_ = IdOf(name);
+      ownJournal_.reset();
       unseen_ = Seen::No;
     } else if (before.journal && !PutBack(*before.journal, *before.file) && after.journal != before.journal) {
       Fail("a journal that does not belong was changed or removed", name);
@@ -739,6 +753,14 @@ class Run {
   Seen unseen_ = Seen::No;
   // The file the editor last read, as far as the sequence knows.
   std::optional<FileId> editorId_;
+  // The journal a failed save of the open image left, with the file it was
+  // left beside: the image puts it back before its next flush.
+  struct OwnJournal {
+    std::string path;
+    Bytes bytes;
+    std::optional<FileId> file;
+  };
+  std::optional<OwnJournal> ownJournal_;
   int step_ = 0;
   std::string line_;
   std::vector<std::string> trace_;
