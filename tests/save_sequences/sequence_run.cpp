@@ -378,7 +378,7 @@ class Run {
       AddCalls();
       DropKilled();
       std::vector<Bytes> afterKill = legal;
-      if (!saveAs && flushed) afterKill.push_back(intended);
+      if ((!saveAs || inPlace) && flushed) afterKill.push_back(intended);
       ExpectJournalNoMoreReadable(path, before.journal);
       Recover(name, path, afterKill);
       ExpectUntouched(names, {before.id, targetBefore.id, IdOf(path), IdOf(target)});
