@@ -612,6 +612,7 @@ class Run {
            (after.file ? AgainstLegal("the file", *after.file, legal) : std::string()) + LastMessage());
     if (opened) {
       if (after.journal) Fail("the file opened with a journal still beside it", name);
+      ExpectJournalTakenAsOpened(before, *after.file);
       openedName_ = name;
       editorId_ = IdOf(name);
       ownJournal_.reset();
@@ -621,6 +622,24 @@ class Run {
     }
     ExpectUntouched(names, {before.id, wasOpen});
     ExpectCopyIsFile(opened ? "after Open" : "after an Open that was refused");
+  }
+
+  // An Open that went ahead beside a journal: one that belongs to the file
+  // was offered, taken (OK) and put back; only a true prefix of one (a save
+  // stopped while writing it, the file untouched) may go without a word;
+  // any other stops the Open.
+  void ExpectJournalTakenAsOpened(const FileState& before, const Bytes& opened) const {
+    if (!before.journal || !before.file) return;
+    if (const std::optional<Bytes> put = PutBack(*before.journal, *before.file)) {
+      if (editor_->boxes.Answered(Question::PutBack) != MessageAnswer::Ok)
+        Fail("Open put a journal back without asking", before.path + LastMessage());
+      if (opened != *put)
+        Fail("Open removed a journal that belongs to the file without putting it back",
+             Comparison("the file", opened, "the file put back", *put));
+      return;
+    }
+    if (DecodeJournal(*before.journal).state != JournalState::Incomplete)
+      Fail("Open went ahead beside a journal that does not belong", before.path + LastMessage());
   }
 
   // ---- other programs -----------------------------------------------------
