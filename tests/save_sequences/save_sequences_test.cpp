@@ -86,12 +86,14 @@ TEST_P(SaveSequences, KeepEveryFileLegalAndEveryReportTrue) {
   };
   std::map<std::string, Seen> failures;
   std::uint64_t sequences = 0, stepsRun = 0;
+  std::map<std::string, int> counts;
   const auto start = std::chrono::steady_clock::now();
   for (std::uint64_t i = static_cast<std::uint64_t>(shard); i < total; i += kShards) {
     const std::uint64_t seed = first + i;
     const SequenceOutcome outcome = RunSequence(MakeSequence(seed, steps), folder);
     ++sequences;
     stepsRun += static_cast<std::uint64_t>(outcome.stepsRun);
+    for (const auto& [what, n] : outcome.counts) counts[what] += n;
     if (!outcome.failure) continue;
     Seen& seen = failures[outcome.failure->check];
     if (seen.count++ == 0) {
@@ -102,6 +104,7 @@ TEST_P(SaveSequences, KeepEveryFileLegalAndEveryReportTrue) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::cout << "save sequences, shard " << shard << " of " << kShards << ": seeds from " << first << ", "
             << sequences << " sequences, " << stepsRun << " steps in " << seconds << " s\n";
+  for (const auto& [what, n] : counts) std::cout << "  " << n << " x " << what << "\n";
 
   for (const auto& [check, seen] : failures) {
     const std::vector<Step> all = MakeSequence(seen.seed, steps);

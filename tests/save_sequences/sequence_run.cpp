@@ -213,6 +213,7 @@ class Run {
     }
     editor_.reset();
     outcome.trace = std::move(trace_);
+    outcome.counts = std::move(counts_);
     return outcome;
   }
 
@@ -371,8 +372,10 @@ class Run {
     editor.ops.observe = nullptr;
     holder.Close();
 
+    if (editor.ops.Fired()) ++counts_["fault fired"];
     if (killed) {
       line_ += "  -> killed";
+      ++counts_["killed in a command"];
       const Bytes intended(editor.image.Bytes().begin(), editor.image.Bytes().end());
       const std::string name = openedName_;
       AddCalls();
@@ -386,14 +389,19 @@ class Run {
       return;
     }
     line_ += std::string("  -> ") + ReportName(report);
+    ++counts_[std::string(IsSaveAs(s.save) ? "Save As " : "command ") + ReportName(report)];
     const ScriptedBoxes& boxes = editor.boxes;
     const std::optional<MessageAnswer> asked = boxes.Answered(Question::ChangedOnDisk);
-    if (asked) line_ += asked == MessageAnswer::Ok ? " (asked: changed on disk, OK)" : " (asked: changed on disk, Cancel)";
+    if (asked) {
+      line_ += asked == MessageAnswer::Ok ? " (asked: changed on disk, OK)" : " (asked: changed on disk, Cancel)";
+      ++counts_["asked: changed on disk"];
+    }
     if (editor.ops.Fired()) line_ += " (fault fired)";
 
     const FileState after = StateOf(path);
     if (!after.file) Fail("the editor's file is gone", path);
     ExpectJournalNoMoreReadable(path, before.journal);
+    if (before.journal && !after.journal) ++counts_["a command put its journal back"];
     if (after.journal != before.journal)
       ownJournal_ = after.journal ? std::optional<OwnJournal>(OwnJournal{JournalOf(path), *after.journal, after.id})
                                   : std::nullopt;
@@ -570,6 +578,8 @@ class Run {
         opened = OpenImage(*editor_, name);
       }
     }
+    ++counts_["a new editor after a kill"];
+    if (editor_->boxes.Answered(Question::PutBack)) ++counts_["asked: put a journal back"];
     const std::optional<Bytes> now = ReadFileAt(opened ? editor_->image.Path() : path);
     if (!opened && !(now && now->size() < static_cast<std::size_t>(kLeastImageLength)))
       Fail("after a kill the file does not open", LastMessage());
@@ -599,6 +609,7 @@ class Run {
       opened = OpenImage(*editor_, name);
     } catch (const EditorKilled&) {
       line_ += "  -> killed";
+      ++counts_["killed in an Open"];
       AddCalls();
       DropKilled();
       Recover(name, name, legal);
@@ -606,6 +617,8 @@ class Run {
       return;
     }
     line_ += opened ? "  -> opened" : "  -> not opened";
+    ++counts_[opened ? "Open opened" : "Open refused"];
+    if (editor_->boxes.Answered(Question::PutBack)) ++counts_["asked: put a journal back"];
     const FileState after = StateOf(name);
     if (!after.file || !IsAny(*after.file, legal))
       Fail("Open changed the file other than by putting its journal back",
@@ -724,6 +737,7 @@ class Run {
         break;
       }
     }
+    ++counts_[std::string("another program: ") + ChangeText(s.change)];
     if (changesFile && editor_->image.IsOpen()) unseen_ = Seen::Yes;
   }
 
@@ -783,6 +797,7 @@ class Run {
   int step_ = 0;
   std::string line_;
   std::vector<std::string> trace_;
+  std::map<std::string, int> counts_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,9 @@ struct SequenceOutcome {
   // Each step as run, with what the editor reported and the calls of a
   // step that a fault was injected into.
   std::vector<std::string> trace;
+  // How often each kind of thing happened ("Done", "killed", "fault
+  // fired", "asked: changed on disk"...).
+  std::map<std::string, int> counts;
 };
 
 // Runs the steps from a fresh folder: a.smc and b.smc (the two images),
