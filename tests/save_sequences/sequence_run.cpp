@@ -97,15 +97,16 @@ std::optional<Bytes> PutBack(const Bytes& journalBytes, const Bytes& file, bool 
     }
     std::copy(r.original.begin(), r.original.end(), before.begin() + static_cast<std::ptrdiff_t>(r.position));
   }
+  before.resize(static_cast<std::size_t>(j.lengthBefore));
+  if (!whole) return before;
   // Past the old length, outside the records, only the zeros a write
   // further on leaves.
   for (std::int64_t p = j.lengthBefore; p < length; ++p) {
     const bool inRecord = std::any_of(j.records.begin(), j.records.end(),
                                       [&](const JournalRecord& r) { return p >= r.position && p < r.End(); });
-    if (whole && !inRecord && file[static_cast<std::size_t>(p)] != 0) return std::nullopt;
+    if (!inRecord && file[static_cast<std::size_t>(p)] != 0) return std::nullopt;
   }
-  before.resize(static_cast<std::size_t>(j.lengthBefore));
-  if (whole && FingerprintOutside(before, j.records) != j.fingerprint) return std::nullopt;
+  if (FingerprintOutside(before, j.records) != j.fingerprint) return std::nullopt;
   return before;
 }
 
@@ -372,6 +373,8 @@ class Run {
     editor.ops.observe = nullptr;
     holder.Close();
 
+    // A kill unwinds the editor's stack: nothing of the editor may go on.
+    if (editor.ops.Dead() && !killed) Fail("the editor went on after it was killed", "the kill was caught inside it");
     if (editor.ops.Fired()) ++counts_["fault fired"];
     if (killed) {
       line_ += "  -> killed";
@@ -616,6 +619,7 @@ class Run {
       ExpectUntouched(names, {before.id});
       return;
     }
+    if (editor_->ops.Dead()) Fail("the editor went on after it was killed", "the kill was caught inside it");
     line_ += opened ? "  -> opened" : "  -> not opened";
     ++counts_[opened ? "Open opened" : "Open refused"];
     if (editor_->boxes.Answered(Question::PutBack)) ++counts_["asked: put a journal back"];
