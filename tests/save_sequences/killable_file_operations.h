@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,6 +62,16 @@ class KillableFileOperations final : public FileOperations {
   const std::vector<std::string>& Log() const { return log_; }
   // Calls the editor made after it was killed: none may reach the disk.
   const std::vector<std::string>& AfterDeath() const { return afterDeath_; }
+
+  // The files (device, inode) the editor holds open.
+  std::vector<std::pair<dev_t, ino_t>> HeldFiles() const {
+    std::vector<std::pair<dev_t, ino_t>> held;
+    for (const auto& [fd, path] : open_) {
+      struct stat status {};
+      if (::fstat(fd, &status) == 0) held.emplace_back(status.st_dev, status.st_ino);
+    }
+    return held;
+  }
 
   // The end of a killed editor's process: what it left open is closed.
   void ReleaseEverything() {

@@ -187,7 +187,6 @@ class Run {
       return outcome;
     }
     openedName_ = NamePath(FileName::A);
-    editorId_ = IdOf(openedName_);
     for (step_ = 0; step_ < static_cast<int>(steps_.size()); ++step_) {
       const Step& s = steps_[static_cast<std::size_t>(step_)];
       line_ = Describe(s);
@@ -430,15 +429,11 @@ class Run {
       if (report == Report::Failed && boxes.Said("keeps the bytes the file held before it") && !after.journal)
         Fail("the failure says a journal keeps the old bytes, but there is none", LastMessage());
     }
-    if (report == Report::Done || (asked == MessageAnswer::Ok && report != Report::Failed)) {
-      unseen_ = Seen::No;
-      editorId_ = IdOf(path);
-    }
+    if (report == Report::Done || (asked == MessageAnswer::Ok && report != Report::Failed)) unseen_ = Seen::No;
     else if (asked == MessageAnswer::Ok && unseen_ == Seen::Yes)
       unseen_ = Seen::Unknown;
     if (report == Report::Done && saveAs && !inPlace) {
       openedName_ = target;
-      editorId_ = IdOf(target);
       ownJournal_.reset();
     }
     ExpectUntouched(names, {before.id, targetBefore.id, IdOf(path), IdOf(target)});
@@ -586,10 +581,7 @@ class Run {
     const std::optional<Bytes> now = ReadFileAt(opened ? editor_->image.Path() : path);
     if (!opened && !(now && now->size() < static_cast<std::size_t>(kLeastImageLength)))
       Fail("after a kill the file does not open", LastMessage());
-    if (opened) {
-      openedName_ = name;
-      editorId_ = IdOf(name);
-    }
+    if (opened) openedName_ = name;
     ownJournal_.reset();
     unseen_ = Seen::No;
     if (!now || !IsAny(*now, legal))
@@ -631,7 +623,6 @@ class Run {
       if (after.journal) Fail("the file opened with a journal still beside it", name);
       ExpectJournalTakenAsOpened(before, *after.file);
       openedName_ = name;
-      editorId_ = IdOf(name);
       ownJournal_.reset();
       unseen_ = Seen::No;
     } else if (before.journal && !PutBack(*before.journal, *before.file) && after.journal != before.journal) {
@@ -705,7 +696,9 @@ class Run {
         const std::string other = fs::path(path).filename() == NameText(FileName::A) ? b : a;
         // Already one file, or the link would give the name back the very
         // file the editor has open: no change.
-        if (IdOf(other) == IdOf(path) || IdOf(other) == editorId_) {
+        const auto held = editor_->ops.HeldFiles();
+        const std::optional<FileId> linked = IdOf(other);
+        if (linked == IdOf(path) || (linked && std::find(held.begin(), held.end(), *linked) != held.end())) {
           line_ += " (the same file: left out)";
           return;
         }
@@ -788,8 +781,6 @@ class Run {
   // (the read may be what failed).
   enum class Seen { Yes, No, Unknown };
   Seen unseen_ = Seen::No;
-  // The file the editor last read, as far as the sequence knows.
-  std::optional<FileId> editorId_;
   // The journal a failed save of the open image left, with the file it was
   // left beside: the image puts it back before its next flush.
   struct OwnJournal {
