@@ -3,9 +3,13 @@
 // legal state, what the editor reported matches it, and the editor's copy is
 // the file.
 //
-// OMBRIVALE_SEQUENCE_SEED   the first seed (each sequence takes the next)
-// OMBRIVALE_SEQUENCES       how many sequences, over all shards
-// OMBRIVALE_SEQUENCE_STEPS  the steps of each sequence
+// OMBRIVALE_SEQUENCE_SEED   the first seed (each sequence takes the next;
+//                           20240 unless set)
+// OMBRIVALE_SEQUENCES       how many sequences, over all shards (2000, or
+//                           250 under AddressSanitizer, unless set)
+// OMBRIVALE_SEQUENCE_STEPS  the steps of each sequence (10 unless set)
+// A longer run: OMBRIVALE_SEQUENCES=100000 OMBRIVALE_SEQUENCE_STEPS=30, and
+// another first seed for other sequences.
 // A failing sequence is printed with the seed that makes it and the fewest
 // of its steps that still fail the same check.
 
@@ -27,6 +31,20 @@ namespace ombrivale::testing {
 namespace {
 
 constexpr int kShards = 8;
+
+// A build under AddressSanitizer runs each sequence about eight times as
+// slowly: it runs fewer of them unless told otherwise, with the same checks.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::uint64_t kSequences = 250;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::uint64_t kSequences = 250;
+#else
+constexpr std::uint64_t kSequences = 2000;
+#endif
+#else
+constexpr std::uint64_t kSequences = 2000;
+#endif
 
 std::uint64_t Setting(const char* name, std::uint64_t fallback) {
   const char* text = std::getenv(name);
@@ -70,7 +88,7 @@ class SaveSequences : public ::testing::TestWithParam<int> {};
 
 TEST_P(SaveSequences, KeepEveryFileLegalAndEveryReportTrue) {
   const std::uint64_t first = Setting("OMBRIVALE_SEQUENCE_SEED", 20240);
-  const std::uint64_t total = Setting("OMBRIVALE_SEQUENCES", 2000);
+  const std::uint64_t total = Setting("OMBRIVALE_SEQUENCES", kSequences);
   const int steps = static_cast<int>(Setting("OMBRIVALE_SEQUENCE_STEPS", 10));
   const int shard = GetParam();
   const SequenceFolder folder;
