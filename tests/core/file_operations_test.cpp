@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 
 #include "support/faulty_file_operations.h"
 #include "support/image/synthetic_image.h"
+#include "support/interrupting_file_operations.h"
 
 namespace ombrivale::testing {
 namespace {
@@ -21,11 +21,6 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Call = FaultyFileOperations::Call;
 namespace fs = std::filesystem;
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // Writes at most three bytes per call, as a pipe or a full disk may.
 class ShortWrites final : public PassedOnFileOperations {
@@ -40,7 +35,7 @@ class ShortWrites final : public PassedOnFileOperations {
 TEST(WriteFully, GoesOnAfterShortWrites) {
   const fs::path dir = MakeTempDirectory();
   const std::string path = (dir / "f").string();
-  WriteFile(path, Bytes(4, 0));
+  WriteWholeFile(path, Bytes(4, 0));
   ShortWrites ops;
   const int fd = ops.Open(path, O_RDWR, 0);
   ASSERT_GE(fd, 0);
@@ -56,17 +51,12 @@ TEST(WriteFully, GoesOnAfterShortWrites) {
 class SyncedCopy : public ::testing::Test {
  protected:
   SyncedCopy() : dir(MakeTempDirectory()), from((dir / "a.smc").string()), to((dir / "b.smc").string()) {
-    WriteFile(from, original);
+    WriteWholeFile(from, original);
     ::chmod(from.c_str(), 0640);
-    WriteFile(to, theirs);
+    WriteWholeFile(to, theirs);
   }
   ~SyncedCopy() override { fs::remove_all(dir); }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Names() const { return NamesIn(dir); }
 
   fs::path dir;
   std::string from, to;
@@ -126,11 +116,25 @@ TEST_F(SyncedCopy, AFailureAnywhereLeavesTheChosenFileAsItWasAndNoPartialCopy) {
   }
 }
 
+// On a file system whose calls a signal interrupts, and whose reads and
+// writes move a part of the bytes at a time, the copy is still made whole.
+TEST_F(SyncedCopy, GoesOnAfterInterruptedAndShortCalls) {
+  Bytes large(5000);
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<std::uint8_t>(i * 13);
+  WriteWholeFile(from, large);
+  InterruptingFileOperations ops;
+  std::string reason;
+  ASSERT_TRUE(ReplaceWithSyncedCopy(ops, from, to, &reason)) << reason;
+  EXPECT_EQ(ReadWholeFile(to), large);
+  EXPECT_GT(ops.interrupted, 10);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.smc", "b.smc"}));
+}
+
 // A copy left by a Save As that was stopped (killed, or the machine went
 // down) is another program's file as far as this one knows: the copy takes
 // the next free name.
 TEST_F(SyncedCopy, AStalePartialCopyIsLeftAloneAndAnotherNameTaken) {
-  WriteFile(to + ".partial", {7, 7});
+  WriteWholeFile(to + ".partial", {7, 7});
   ::chmod((to + ".partial").c_str(), 0400);
   FaultyFileOperations ops;
   ASSERT_TRUE(ReplaceWithSyncedCopy(ops, from, to, nullptr));
