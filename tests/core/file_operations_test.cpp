@@ -2,15 +2,20 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/synced_copy.h"
 #include "support/faulty_file_operations.h"
 #include "support/image/synthetic_image.h"
 #include "support/interrupting_file_operations.h"
@@ -45,6 +50,47 @@ TEST(WriteFully, GoesOnAfterShortWrites) {
   ops.Close(fd);
   EXPECT_EQ(ops.calls, 4);
   EXPECT_EQ(ReadWholeFile(path), (Bytes{0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  fs::remove_all(dir);
+}
+
+// Each call made once through the retrying calls, over calls that a signal
+// interrupts before each first try: every one is made again and goes
+// through, and a close that reports EINTR is not made again.
+TEST(InterruptRetryingFileOperations, MakesEveryCallAgainAfterASignal) {
+  const fs::path dir = MakeTempDirectory();
+  const std::string file = (dir / "f").string(), link = (dir / "l").string();
+  WriteWholeFile(file, Bytes(8, 1));
+  fs::create_symlink("f", link);
+  InterruptingFileOperations interrupting;
+  InterruptRetryingFileOperations ops(interrupting);
+  struct stat status {};
+  char buffer[4] = {};
+  const int fd = ops.Open(file, O_RDWR, 0);
+  ASSERT_GE(fd, 0);
+  const std::pair<const char*, std::function<long()>> calls[] = {
+      {"PRead", [&] { return ops.PRead(fd, buffer, 4, 0); }},
+      {"PWrite", [&] { return ops.PWrite(fd, "abcd", 4, 2); }},
+      {"FSync", [&] { return ops.FSync(fd); }},
+      {"FTruncate", [&] { return ops.FTruncate(fd, 6); }},
+      {"FStat", [&] { return ops.FStat(fd, &status); }},
+      {"Stat", [&] { return ops.Stat(file, &status); }},
+      {"LStat", [&] { return ops.LStat(link, &status); }},
+      {"ReadLink", [&] { return ops.ReadLink(link, buffer, sizeof buffer); }},
+      {"FChmod", [&] { return ops.FChmod(fd, 0640); }},
+      {"FChown", [&] { return ops.FChown(fd, static_cast<uid_t>(-1), getegid()); }},
+      {"LockForWriting", [&] { return ops.LockForWriting(fd); }},
+      {"Duplicate", [&] { const int copy = ops.Duplicate(fd); if (copy >= 0) ::close(copy); return copy; }},
+      {"Rename", [&] { return ops.Rename(file, file + "2"); }},
+      {"Unlink", [&] { return ops.Unlink(link); }},
+      {"Close", [&] { return ops.Close(fd); }},
+  };
+  for (const auto& [name, call] : calls) {
+    const int before = interrupting.interrupted;
+    EXPECT_GE(call(), 0) << name << ": " << std::strerror(errno);
+    EXPECT_GE(interrupting.interrupted, before + 1) << name << " was not interrupted";
+  }
+  EXPECT_EQ(ReadWholeFile(file + "2"), (Bytes{1, 1, 'a', 'b', 'c', 'd'}));
+  EXPECT_EQ(NamesIn(dir), std::vector<std::string>{"f2"});
   fs::remove_all(dir);
 }
 

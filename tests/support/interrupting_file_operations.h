@@ -39,6 +39,15 @@ class InterruptingFileOperations final : public PassedOnFileOperations {
   int Stat(const std::string& path, struct stat* status) override {
     return Interrupted() ? -1 : PassedOnFileOperations::Stat(path, status);
   }
+  int LStat(const std::string& path, struct stat* status) override {
+    return Interrupted() ? -1 : PassedOnFileOperations::LStat(path, status);
+  }
+  ssize_t ReadLink(const std::string& path, char* buffer, std::size_t size) override {
+    return Interrupted() ? -1 : PassedOnFileOperations::ReadLink(path, buffer, size);
+  }
+  int FChown(int fd, uid_t owner, gid_t group) override {
+    return Interrupted() ? -1 : PassedOnFileOperations::FChown(fd, owner, group);
+  }
   int Rename(const std::string& from, const std::string& to) override {
     return Interrupted() ? -1 : PassedOnFileOperations::Rename(from, to);
   }
