@@ -336,10 +336,13 @@ TEST_F(Form1SaveAsFailure, AFailureAtAnyCallLeavesTheChosenFileAsItWas) {
     EXPECT_EQ(DifferingPositions(ReadWholeFile(image.path()), original), std::vector<std::size_t>{});
     EXPECT_EQ(NamesIn(dir), std::vector<std::string>{"old.smc"});
     if (state().Saved) {
-      // A call whose failure the save goes on past (the folder's sync is
-      // said as not durable).
+      // A call whose failure the save goes on past: a look that finds
+      // nothing, a close, or the folder's sync (its opening too), which is said.
       EXPECT_EQ(ReadWholeFile(target), copy);
       EXPECT_EQ(state().Image.Path(), target);
+      if (call.path == dir.string() && call.call != Call::Close) {
+        EXPECT_NE(told.find("its name could not be made durable"), std::string::npos) << told;
+      }
       continue;
     }
     EXPECT_TRUE(told.ends_with("\nthe image stays open")) << told;
