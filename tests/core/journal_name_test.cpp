@@ -145,5 +145,73 @@ TEST_F(SomethingAtTheJournalsName, ASaveSaysWhatIsThereWhereAndWhatToDoAndWrites
   }
 }
 
+// A file put there while the image is open: the save writes nothing and
+// says what the file is, leaving to the next Open only a journal that Open
+// deals with.
+TEST_F(SomethingAtTheJournalsName, ASaveSaysWhatFileIsThereAndWhetherOpeningAgainHelps) {
+  const Bytes& file = synthetic.bytes();
+  // A journal of a save of one byte of this file, as it would be left.
+  Journal fits;
+  fits.lengthBefore = fits.lengthAfter = static_cast<std::int64_t>(file.size());
+  fits.records.push_back({0x200, {file[0x200]}, {0x5A}});
+  fits.fingerprint = FingerprintOutside(file, fits.records);
+  Journal shorter = fits;
+  shorter.lengthBefore = shorter.lengthAfter = 0x1000;
+  const Bytes whole = EncodeJournal(fits);
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    std::string said;
+    // What opening the file again then does, Cancel answered to a question.
+    MessageButtons openShows;
+    JournalCheck open;
+  };
+  const std::string at = " at " + journal + ", the name at which the editor keeps the journal of a save of " + path;
+  const std::string moveIt = " Nothing was written. Move or remove what is at that name, then save again.";
+  const Case cases[] = {
+      {"a journal that fits the file", whole,
+       "The journal " + journal + " of an earlier save of " + path +
+           " that did not finish is beside it, so nothing was written. Opening the file again offers to put back the "
+           "bytes that save replaced.",
+       MessageButtons::OkCancel, JournalCheck::DontOpen},
+      {"the start of that journal", Bytes(whole.begin(), whole.begin() + 20),
+       "The start of a journal is" + at +
+           ", left by an earlier save that stopped before it changed the file, so nothing was written. Opening the "
+           "file again removes it.",
+       MessageButtons::Ok, JournalCheck::Open},
+      {"a journal of another file", EncodeJournal(shorter),
+       "There is a journal" + at +
+           ", but it does not belong to the file as it is now: the file is 16384 bytes long, and the unfinished save "
+           "would have left it 4096 bytes long." + moveIt,
+       MessageButtons::Ok, JournalCheck::DontOpen},
+      {"no journal", Bytes{'n', 'o', 't', 'e', 's'},
+       "There is a file" + at + ", and it cannot be used as a journal: it is not a journal of this editor." + moveIt,
+       MessageButtons::Ok, JournalCheck::DontOpen},
+  };
+  for (const Case& c : cases) {
+    FaultyFileOperations ops;
+    ImageFile image(ops);
+    ASSERT_TRUE(image.Open(path)) << c.what;
+    std::ofstream(journal, std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+    image.WriteByte(0x123, 0xAB);
+    std::string error;
+    EXPECT_FALSE(image.Flush(&error)) << c.what;
+    EXPECT_EQ(error, c.said) << c.what;
+    EXPECT_EQ(ops.Count(Call::PWrite, path), 0u) << c.what;
+    EXPECT_EQ(ReadWholeFile(path), file) << c.what;
+    EXPECT_EQ(ReadWholeFile(journal), c.bytes) << c.what;
+
+    image.Close();
+    RecordingMessageBoxes boxes;
+    boxes.AnswerNext(MessageAnswer::Cancel);
+    EXPECT_EQ(CheckLeftJournal(SystemFileOperations(), path, boxes), c.open) << c.what;
+    ASSERT_EQ(boxes.shown.size(), 1u) << c.what;
+    EXPECT_EQ(boxes.shown[0].buttons, c.openShows) << c.what << ": " << boxes.shown[0].prompt;
+    EXPECT_EQ(ReadWholeFile(path), file) << c.what;
+    fs::remove(journal);
+  }
+}
+
 }  // namespace
 }  // namespace ombrivale::testing
