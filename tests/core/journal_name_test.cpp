@@ -145,6 +145,46 @@ TEST_F(SomethingAtTheJournalsName, ASaveSaysWhatIsThereWhereAndWhatToDoAndWrites
   }
 }
 
+// A failed save left its journal, and something else took its place: the
+// next save says what, writes nothing, and goes through once it is gone.
+TEST_F(SomethingAtTheJournalsName, ASaveAfterAFailedOneSaysWhatTookThePlaceOfItsJournal) {
+  for (const Thing& thing : Things()) {
+    FaultyFileOperations ops;
+    ImageFile image(ops);
+    ASSERT_TRUE(image.Open(path)) << thing.kind;
+    image.WriteByte(0x123, 0xAB);
+    ops.FailNth(Call::FSync, 3, EIO);  // the journal, its folder, then the image
+    ASSERT_FALSE(image.Flush()) << thing.kind;
+    ASSERT_TRUE(image.LeftJournal()) << thing.kind;
+    const Bytes failed = ReadWholeFile(path);
+    fs::remove(journal);
+    thing.make();
+    const std::string standing = Standing();
+
+    image.WriteByte(0x456, 0xCD);
+    ops.ClearLog();
+    std::string error;
+    EXPECT_FALSE(image.Flush(&error)) << thing.kind;
+    EXPECT_EQ(error, "There is " + thing.said + " at " + journal +
+                         ", the name at which the editor keeps the journal of a save of " + path +
+                         ". It is not a journal, and no save of the file can be made while it is there. The journal of "
+                         "the save that failed is no longer there, so nothing was written. Move or remove what is at "
+                         "that name, then save again.")
+        << thing.kind;
+    EXPECT_EQ(ops.Count(Call::PWrite, path), 0u) << thing.kind;
+    EXPECT_EQ(ReadWholeFile(path), failed) << thing.kind;
+    EXPECT_EQ(Standing(), standing) << thing.kind;
+
+    fs::remove_all(journal);
+    image.WriteByte(0x456, 0xCD);
+    EXPECT_TRUE(image.Flush(&error)) << thing.kind << ": " << error;
+    Bytes saved = synthetic.bytes();
+    saved[0x456] = 0xCD;
+    EXPECT_EQ(ReadWholeFile(path), saved) << thing.kind;
+    synthetic.WriteToTempFile();
+  }
+}
+
 // A file put there while the image is open: the save writes nothing and
 // says what the file is, leaving to the next Open only a journal that Open
 // deals with.
