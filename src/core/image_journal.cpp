@@ -409,8 +409,7 @@ std::string SaveBlockedAtJournalName(FileOperations& ops, int imageFd, const std
     case JournalRestore::Failed:
       break;
   }
-  return "There is a file " + AtTheJournalsName(journal, imagePath) + ", and it could not be looked at: " +
-         found.reason + "." + moveIt;
+  return "There is a file " + AtTheJournalsName(journal, imagePath) + ", and " + found.reason + "." + moveIt;
 }
 
 JournalRestoreResult InspectLeftJournal(FileOperations& ops, int imageFd, const std::string& imagePath) {

@@ -253,5 +253,22 @@ TEST_F(SomethingAtTheJournalsName, ASaveSaysWhatFileIsThereAndWhetherOpeningAgai
   }
 }
 
+TEST_F(SomethingAtTheJournalsName, ASaveSaysSoWhenTheFileAtTheJournalsNameCannotBeRead) {
+  FaultyFileOperations ops;
+  ImageFile image(ops);
+  ASSERT_TRUE(image.Open(path));
+  std::ofstream(journal, std::ios::binary) << "theirs";
+  image.WriteByte(0x123, 0xAB);
+  ops.FailNth(Call::Open, 2, EACCES);  // the journal made, then opened to be looked at
+  std::string error;
+  EXPECT_FALSE(image.Flush(&error));
+  EXPECT_EQ(error, "There is a file at " + journal + ", the name at which the editor keeps the journal of a save of " +
+                       path +
+                       ", and the journal could not be opened: Permission denied. Nothing was written. Move or remove "
+                       "what is at that name, then save again.");
+  EXPECT_EQ(ops.Count(Call::PWrite, path), 0u);
+  EXPECT_EQ(ReadWholeFile(path), synthetic.bytes());
+}
+
 }  // namespace
 }  // namespace ombrivale::testing
