@@ -86,13 +86,6 @@ class Form9UnsavedEdits : public TwoScriptsTest {
         return;
     }
   }
-  // The OK/Cancel questions shown.
-  std::vector<std::string> Questions() const {
-    std::vector<std::string> out;
-    for (const auto& shown : boxes.shown)
-      if (shown.buttons == MessageButtons::OkCancel) out.push_back(shown.prompt);
-    return out;
-  }
   // Another window of the editor is the active one.
   void ActivateMainWindow() {
     form->show();
@@ -264,7 +257,7 @@ TEST_F(Form9UnsavedEdits, ChangesUndoneAndWindowsWithoutAScriptAreNotAskedAbout)
 
       DropThe(*window, drop);
 
-      EXPECT_EQ(Questions(), std::vector<std::string>{});
+      EXPECT_EQ(boxes.Questions(), std::vector<std::string>{});
       DeleteUnloadedWindows();
       EXPECT_TRUE(window.isNull()) << "the window went";
       EXPECT_EQ(form->isVisible(), drop != Drop::MainWindowClose);

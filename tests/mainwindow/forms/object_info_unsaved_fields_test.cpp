@@ -128,12 +128,6 @@ class ObjectInfoUnsavedFields : public AllWindowsTest {
     }
     return ::testing::AssertionFailure();
   }
-  std::vector<std::string> Questions() const {
-    std::vector<std::string> out;
-    for (const auto& shown : boxes.shown)
-      if (shown.buttons == MessageButtons::OkCancel) out.push_back(shown.prompt);
-    return out;
-  }
   std::vector<std::uint8_t> OnDisk() const { return ReadWholeFile(image.path()); }
 
   Form10* info = nullptr;
@@ -179,7 +173,7 @@ TEST_F(ObjectInfoUnsavedFields, TypedFieldsGoOnlyAfterOk) {
       EXPECT_EQ(DifferingPositions(OnDisk(), before), std::vector<std::size_t>{kNpc0 + 4});
       EXPECT_EQ(OnDisk()[kNpc0 + 4], kTypedX);
       Take(path);
-      EXPECT_EQ(Questions(), std::vector<std::string>{});
+      EXPECT_EQ(boxes.Questions(), std::vector<std::string>{});
       EXPECT_TRUE(WentThrough(path));
     }
   }
@@ -221,7 +215,7 @@ TEST_F(ObjectInfoUnsavedFields, NothingIsAskedWhenNothingWasTypedSinceTheObjectW
 
       Take(path);
 
-      EXPECT_EQ(Questions(), std::vector<std::string>{});
+      EXPECT_EQ(boxes.Questions(), std::vector<std::string>{});
       EXPECT_TRUE(WentThrough(path));
       EXPECT_TRUE(OnDisk() == before) << "nothing is written";
     }
@@ -252,7 +246,7 @@ TEST_F(ObjectInfoUnsavedFields, TheMainWindowAsksAboutItsMapFirst) {
 
     const bool closed = form->close();
 
-    EXPECT_EQ(Questions(), c.prompts);
+    EXPECT_EQ(boxes.Questions(), c.prompts);
     const bool kept = c.answers.back() == MessageAnswer::Cancel;
     EXPECT_EQ(closed, !kept);
     EXPECT_EQ(form->isVisible(), kept);

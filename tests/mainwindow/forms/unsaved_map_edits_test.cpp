@@ -51,17 +51,7 @@ std::string PromptOf(Path path) {
 
 class UnsavedMapEdits : public AllWindowsTest {
  protected:
-  UnsavedMapEdits() : worlds(image) {
-    MapRecordFields seven;
-    seven.layoutIndex1 = 4;
-    seven.layoutIndex2 = 5;
-    seven.layoutIndex3 = 6;
-    seven.palette = kOtherPalette;
-    PutMapRecord(image, kOtherMap, seven);
-    PutLayerLayout(image, 4, 0x3000, LayerCells(4, 16, 16));
-    PutLayerLayout(image, 5, 0x3800, LayerCells(5, 16, 16));
-    PutLayerLayout(image, 6, 0x4000, LayerCells(6, 16, 16));
-  }
+  UnsavedMapEdits() : worlds(image) { PutSixteenSquareMap(image, kOtherMap, kOtherPalette); }
 
   // A fresh main window with map 5 built and "Object Info" showing its NPC.
   void OpenWindows() {
@@ -122,13 +112,6 @@ class UnsavedMapEdits : public AllWindowsTest {
         break;
     }
     return ::testing::AssertionSuccess();
-  }
-  // The OK/Cancel questions shown.
-  std::vector<std::string> Questions() const {
-    std::vector<std::string> out;
-    for (const auto& shown : boxes.shown)
-      if (shown.buttons == MessageButtons::OkCancel) out.push_back(shown.prompt);
-    return out;
   }
   std::vector<std::uint8_t> OnDisk() const { return ReadWholeFile(image.path()); }
 
@@ -261,7 +244,7 @@ TEST_F(UnsavedMapEdits, NothingIsAskedWhereNoSaveWouldWriteAnythingNew) {
 
       Take(path);
 
-      EXPECT_EQ(Questions(), std::vector<std::string>{});
+      EXPECT_EQ(boxes.Questions(), std::vector<std::string>{});
       EXPECT_TRUE(WentThrough(path));
       EXPECT_TRUE(OnDisk() == before) << "nothing is written";
     }
@@ -282,14 +265,14 @@ TEST_F(UnsavedMapEdits, AFieldSaveAsDoesNotWriteIsStillAskedAbout) {
 
   SelectMap(kSwitchedTo);
 
-  EXPECT_EQ(Questions(), std::vector<std::string>{kUnsavedMapSwitchPrompt});
+  EXPECT_EQ(boxes.Questions(), std::vector<std::string>{kUnsavedMapSwitchPrompt});
   EXPECT_EQ(form->Text44->text(), "5");
 
   // Save writes the song into the copy; then nothing is left to ask about.
   form->Save->trigger();
   boxes.Clear();
   SelectMap(kSwitchedTo);
-  EXPECT_EQ(Questions(), std::vector<std::string>{});
+  EXPECT_EQ(boxes.Questions(), std::vector<std::string>{});
 }
 
 }  // namespace
