@@ -144,7 +144,8 @@ TEST_F(UnsavedMapEdits, EveryEditASaveWritesIsAskedAboutAndKeptByCancel) {
   for (const Edit& edit : edits) {
     for (const Path path : kPaths) {
       for (const MessageAnswer answer : {MessageAnswer::Cancel, MessageAnswer::Ok}) {
-        SCOPED_TRACE(std::string(edit.name) + ", " + NameOf(path) + (answer == MessageAnswer::Ok ? ", OK" : ", Cancel"));
+        SCOPED_TRACE(std::string(edit.name) + ", " + NameOf(path) +
+                     (answer == MessageAnswer::Ok ? ", OK" : ", Cancel"));
         OpenWindows();
         edit.make();
         ASSERT_TRUE(edit.held());
