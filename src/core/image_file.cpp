@@ -301,18 +301,9 @@ bool ImageFile::WriteJournal(const Journal& journal, const struct stat& image, s
   if (fd < 0) {
     const int cause = errno;
     *inTheWay = cause == EEXIST;
-    if (error) {
-      const std::optional<std::string> other = *inTheWay ? WhatStandsAt(*ops_, path) : std::nullopt;
-      if (other)
-        *error = JournalNameTakenDescription(path, path_, *other) +
-                 " Nothing was written. Move or remove what is at that name, then save again.";
-      else if (*inTheWay)
-        *error = "The journal " + path + " of an earlier save of " + path_ +
-                 " that did not finish is beside it, so nothing was written. Opening the file again puts back the "
-                 "bytes that save replaced.";
-      else
-        *error = "The journal " + path + " could not be created: " + SystemReason(cause) + ".";
-    }
+    if (error)
+      *error = *inTheWay ? SaveBlockedAtJournalName(*ops_, fd_, path_)
+                         : "The journal " + path + " could not be created: " + SystemReason(cause) + ".";
     return false;
   }
   GiveImagesGroup(*ops_, fd, image);

@@ -366,10 +366,50 @@ std::optional<std::string> WhatStandsAt(FileOperations& ops, const std::string& 
   return "a symbolic link to " + *target + (missing ? ", which does not exist" : "");
 }
 
+namespace {
+
+// "at /x/a.smc-journal, the name at which the editor keeps the journal of a
+// save of /x/a.smc"
+std::string AtTheJournalsName(const std::string& journalPath, const std::string& imagePath) {
+  return "at " + journalPath + ", the name at which the editor keeps the journal of a save of " + imagePath;
+}
+
+}  // namespace
+
 std::string JournalNameTakenDescription(const std::string& journalPath, const std::string& imagePath,
                                         const std::string& what) {
-  return "There is " + what + " at " + journalPath + ", the name at which the editor keeps the journal of a save of " +
-         imagePath + ". It is not a journal, and no save of the file can be made while it is there.";
+  return "There is " + what + " " + AtTheJournalsName(journalPath, imagePath) +
+         ". It is not a journal, and no save of the file can be made while it is there.";
+}
+
+std::string SaveBlockedAtJournalName(FileOperations& ops, int imageFd, const std::string& imagePath) {
+  const std::string journal = JournalPathOf(imagePath);
+  const std::string moveIt = " Nothing was written. Move or remove what is at that name, then save again.";
+  const JournalRestoreResult found = InspectLeftJournal(ops, imageFd, imagePath);
+  switch (found.outcome) {
+    case JournalRestore::Restored:
+      return "The journal " + journal + " of an earlier save of " + imagePath +
+             " that did not finish is beside it, so nothing was written. Opening the file again offers to put back "
+             "the bytes that save replaced.";
+    case JournalRestore::Discarded:
+      return "The start of a journal is " + AtTheJournalsName(journal, imagePath) +
+             ", left by an earlier save that stopped before it changed the file, so nothing was written. Opening the "
+             "file again removes it.";
+    case JournalRestore::InTheWay:
+      return JournalNameTakenDescription(journal, imagePath, found.reason) + moveIt;
+    case JournalRestore::DoesNotBelong:
+      return "There is a journal " + AtTheJournalsName(journal, imagePath) +
+             ", but it does not belong to the file as it is now: " + found.reason + "." + moveIt;
+    case JournalRestore::Damaged:
+      return "There is a file " + AtTheJournalsName(journal, imagePath) + ", and it cannot be used as a journal: " +
+             found.reason + "." + moveIt;
+    case JournalRestore::NoJournal:
+      return "Something was " + AtTheJournalsName(journal, imagePath) +
+             " as the save began, and is gone now. Nothing was written; save again.";
+    case JournalRestore::Failed:
+      break;
+  }
+  return "There is a file " + AtTheJournalsName(journal, imagePath) + ", and " + found.reason + "." + moveIt;
 }
 
 JournalRestoreResult InspectLeftJournal(FileOperations& ops, int imageFd, const std::string& imagePath) {

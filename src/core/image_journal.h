@@ -131,6 +131,14 @@ std::optional<std::string> WhatStandsAt(FileOperations& ops, const std::string& 
 std::string JournalNameTakenDescription(const std::string& journalPath, const std::string& imagePath,
                                         const std::string& what);
 
+// What a save of the image `imagePath` (open as `imageFd`) says when it
+// finds its journal's name taken and so writes nothing: what is there,
+// where, and what to do. A journal that the next Open deals with (one that
+// fits the file as it is now, or one cut short before its save changed the
+// file) is left to that; anything else is to be moved or removed. Looks
+// without changing anything, and follows no link at that name.
+std::string SaveBlockedAtJournalName(FileOperations& ops, int imageFd, const std::string& imagePath);
+
 // Looks at the journal left beside the image `imagePath`, which is open for
 // reading and writing as `imageFd` (and locked by the caller), and changes
 // nothing: NoJournal; Discarded for an incomplete journal of a save that

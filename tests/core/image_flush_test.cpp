@@ -253,15 +253,15 @@ TEST_F(Flush, AJournalThatCannotBeSyncedIsRemovedAndTheFileUntouched) {
   EXPECT_EQ(Writes(), 0u);
 }
 
-// A journal that this image did not write belongs to a save of someone else
-// that has not finished: it is neither used nor replaced.
-TEST_F(Flush, AnotherSavesJournalIsLeftAloneAndNothingIsWritten) {
+// A file at the journal's name that this image did not write is neither
+// used nor replaced.
+TEST_F(Flush, AnotherFileAtTheJournalsNameIsLeftAloneAndNothingIsWritten) {
   const Bytes theirs = {1, 2, 3};
   std::ofstream(JournalPathOf(path), std::ios::binary).write("\1\2\3", 3);
   image.WriteByte(0x20, 0xAA);
   std::string error;
   EXPECT_EQ(image.Flush(FlushJournal::Write, &error), FlushResult::Failed);
-  EXPECT_NE(error.find("did not finish"), std::string::npos) << error;
+  EXPECT_NE(error.find("Nothing was written"), std::string::npos) << error;
   EXPECT_EQ(Writes(), 0u);
   EXPECT_EQ(ReadWholeFile(JournalPathOf(path)), theirs);
   EXPECT_FALSE(image.LeftJournal());

@@ -37,6 +37,7 @@ class FaultyFileOperations final : public FileOperations {
     LStat,
     ReadLink,
     FChown,
+    Access,
   };
   struct Logged {
     Call call;
@@ -141,6 +142,9 @@ class FaultyFileOperations final : public FileOperations {
   }
   int FChown(int fd, uid_t owner, gid_t group) override {
     return Faulted(Call::FChown, PathOf(fd), 0) ? -1 : system_.FChown(fd, owner, group);
+  }
+  int Access(const std::string& path, int mode) override {
+    return Faulted(Call::Access, path, 0) ? -1 : system_.Access(path, mode);
   }
   int Duplicate(int fd) override {
     if (Faulted(Call::Duplicate, PathOf(fd), 0)) return -1;

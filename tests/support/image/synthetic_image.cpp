@@ -31,6 +31,11 @@ void SyntheticImage::Grow(std::size_t end) {
   if (end > bytes_.size()) bytes_.resize(end, 0);
 }
 
+SyntheticImage& SyntheticImage::FillCounting(std::uint8_t step) {
+  for (std::size_t i = 0; i < bytes_.size(); ++i) bytes_[i] = static_cast<std::uint8_t>(i * step);
+  return *this;
+}
+
 SyntheticImage& SyntheticImage::Put(ImagePosition position, std::initializer_list<std::uint8_t> values) {
   return Put(position, std::span<const std::uint8_t>(values.begin(), values.size()));
 }

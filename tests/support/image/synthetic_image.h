@@ -29,6 +29,9 @@ class SyntheticImage {
   // Encodes `data` with the layer encoder and puts the block at `position`;
   // returns the block's length.
   std::size_t PutLzssBlock(ImagePosition position, std::span<const std::uint8_t> data);
+  // Every byte i holds i * step (its low byte), so that a byte out of place
+  // shows.
+  SyntheticImage& FillCounting(std::uint8_t step);
   std::uint8_t At(ImagePosition position) const { return bytes_.at(static_cast<std::size_t>(position)); }
 
   // Writes the bytes to a new temporary file and returns its path; the file
