@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 
+#include "core/hex_text.h"
 #include "core/image_file_checks.h"
 #include "core/image_journal.h"
 
@@ -35,8 +36,13 @@ std::vector<FileRange> MergeNearRanges(std::vector<FileRange> changed, std::size
 ImageFile::~ImageFile() { Close(); }
 
 ImageFile::Identity ImageFile::IdentityOf(const struct stat& status) {
-  return {status.st_dev, status.st_ino, status.st_size, static_cast<std::int64_t>(status.st_mtim.tv_sec),
-          static_cast<std::int64_t>(status.st_mtim.tv_nsec)};
+  return {status.st_dev,
+          status.st_ino,
+          status.st_size,
+          static_cast<std::int64_t>(status.st_mtim.tv_sec),
+          static_cast<std::int64_t>(status.st_mtim.tv_nsec),
+          static_cast<std::int64_t>(status.st_ctim.tv_sec),
+          static_cast<std::int64_t>(status.st_ctim.tv_nsec)};
 }
 
 void ImageFile::RememberIdentity() {
@@ -115,7 +121,7 @@ void ImageFile::ForgetFile() {
   torn_.clear();
   identity_ = {};
   journal_left_ = false;
-  cut_back_limit_ = 0;
+  cut_back_to_ = 0;
   least_length_ = 0;
 }
 
@@ -166,7 +172,9 @@ bool ImageFile::WriteWord(ImagePosition position, std::uint16_t value) {
   return WriteBlock(position, bytes);
 }
 
-bool ImageFile::HasUnflushedWrites() const { return !dirty_.empty() || !torn_.empty() || journal_left_; }
+bool ImageFile::HasUnflushedWrites() const {
+  return !dirty_.empty() || !torn_.empty() || cut_back_to_ != 0 || journal_left_;
+}
 
 std::vector<FileRange> ImageFile::RangesToFlush() const {
   std::vector<FileRange> changed;
@@ -180,7 +188,7 @@ std::vector<FileRange> ImageFile::RangesToFlush() const {
       if (start < i) changed.push_back({start, i});
     }
   }
-  for (const FileRange& r : torn_)
+  for (const TornRange& r : torn_)
     if (r.begin < data_.size()) changed.push_back({r.begin, std::min(r.end, data_.size())});
   return MergeNearRanges(std::move(changed), kFlushMergeGap);
 }
@@ -191,6 +199,19 @@ bool ImageFile::ChangedOnDisk() const {
   if (ops_->Stat(path_, &status) != 0) return true;
   return !(IdentityOf(status) == identity_);
 }
+
+namespace {
+
+// Whether `a` and `b` both hold [begin, end) and the same bytes there.
+bool SameBytes(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, std::size_t begin,
+               std::size_t end) {
+  if (begin >= end) return true;
+  if (end > a.size() || end > b.size()) return false;
+  return std::equal(a.begin() + static_cast<std::ptrdiff_t>(begin), a.begin() + static_cast<std::ptrdiff_t>(end),
+                    b.begin() + static_cast<std::ptrdiff_t>(begin));
+}
+
+}  // namespace
 
 bool ImageFile::ReloadFromDisk(std::string* error) {
   if (fd_ < 0) return true;
@@ -204,47 +225,124 @@ bool ImageFile::ReloadFromDisk(std::string* error) {
       *error = ShortImageDescription(path_, static_cast<std::int64_t>(bytes->size())) + " Nothing was written to it.";
     return false;
   }
-  std::vector<std::uint8_t> data = *bytes;
-  for (const auto& [begin, end] : dirty_) {
-    if (end > data.size()) data.resize(end, 0);
-    std::copy(data_.begin() + static_cast<std::ptrdiff_t>(begin), data_.begin() + static_cast<std::ptrdiff_t>(end),
-              data.begin() + static_cast<std::ptrdiff_t>(begin));
-  }
+  const std::size_t length = bytes->size();
+  const std::size_t known = LengthToShow();
+  std::size_t reach = 0;
+  for (const auto& [begin, end] : dirty_) reach = std::max(reach, end);
+  // What a failed flush left stays to mend only in the same file, where it
+  // still holds what that flush left (another program's bytes stand).
+  const bool sameFile = status.st_dev == identity_.device && status.st_ino == identity_.inode;
+  std::erase_if(torn_, [&](const TornRange& r) {
+    return !sameFile || !SameBytes(*bytes, disk_, r.begin, std::min(r.end, disk_.size()));
+  });
+  if (cut_back_to_ != 0 &&
+      !(sameFile && bytes->size() == disk_.size() && SameBytes(*bytes, disk_, cut_back_to_, disk_.size())))
+    cut_back_to_ = 0;
+
+
   ops_->Close(fd_);
   fd_ = file->Release();
-  data_ = std::move(data);
   disk_ = std::move(*bytes);
-  torn_.clear();
-  cut_back_limit_ = 0;
   identity_ = IdentityOf(status);
+  if (length < known && reach > length) {
+    // Writes meant for the file as it was would grow the one now there,
+    // with a gap of zeros before them.
+    if (error)
+      *error = "The file " + path_ + " is now " + std::to_string(length) + " bytes (" + MarkedHexText(length) +
+               ") long, shorter than the " + std::to_string(known) + " bytes (" + MarkedHexText(known) +
+               ") it was when the editor read it or last saved it, and this command's changes reach to " +
+               MarkedHexText(reach - 1) + ", past its end. Nothing was written to it; the editor now shows the file "
+               "as it is.";
+    dirty_.clear();
+    ShowFileWith(data_);
+    return false;
+  }
+  ShowFileWith(data_);
   return true;
 }
 
-void ImageFile::DiscardUnflushedWrites() {
-  for (const auto& [begin, end] : dirty_) {
-    const std::size_t kept = std::min(end, disk_.size());
-    if (begin < kept)
-      std::copy(disk_.begin() + static_cast<std::ptrdiff_t>(begin), disk_.begin() + static_cast<std::ptrdiff_t>(kept),
-                data_.begin() + static_cast<std::ptrdiff_t>(begin));
-  }
-  data_.resize(disk_.size());
-  dirty_.clear();
+std::size_t ImageFile::LengthToShow() const {
+  return cut_back_to_ != 0 && cut_back_to_ < disk_.size() ? cut_back_to_ : disk_.size();
 }
 
-void ImageFile::TakeFlushedRanges(const std::vector<FileRange>& ranges) {
-  disk_.resize(data_.size(), 0);
+// The image made again from the file: its bytes as long as the image is to
+// be, the old bytes of the torn ranges over them, and over those the bytes
+// `writes` (the image as it was) holds in the written ranges.
+void ImageFile::ShowFileWith(const std::vector<std::uint8_t>& writes) {
+  std::vector<std::uint8_t> shown(disk_.begin(), disk_.begin() + static_cast<std::ptrdiff_t>(LengthToShow()));
+  for (const TornRange& r : torn_) {
+    const std::size_t n = std::min(r.old.size(), shown.size() - std::min(r.begin, shown.size()));
+    std::copy_n(r.old.begin(), n, shown.begin() + static_cast<std::ptrdiff_t>(std::min(r.begin, shown.size())));
+  }
+  for (const auto& [begin, end] : dirty_) {
+    if (end > shown.size()) shown.resize(end, 0);
+    std::copy(writes.begin() + static_cast<std::ptrdiff_t>(begin), writes.begin() + static_cast<std::ptrdiff_t>(end),
+              shown.begin() + static_cast<std::ptrdiff_t>(begin));
+  }
+  data_ = std::move(shown);
+}
+
+void ImageFile::DiscardUnflushedWrites() {
+  dirty_.clear();
+  ShowFileWith(data_);
+}
+
+// Takes `range` among the torn ones, with the bytes the file holds there
+// now (as the image knows it) as its old bytes where no failed flush has
+// torn it before.
+void ImageFile::NoteTorn(const FileRange& range) {
+  TornRange merged{range.begin, range.end, {}};
+  auto first = torn_.begin();
+  while (first != torn_.end() && first->end < range.begin) ++first;
+  auto last = first;
+  while (last != torn_.end() && last->begin <= range.end) {
+    merged.begin = std::min(merged.begin, last->begin);
+    merged.end = std::max(merged.end, last->end);
+    ++last;
+  }
+  const std::size_t oldLength = LengthToShow();
+  if (merged.begin < oldLength)
+    merged.old.assign(disk_.begin() + static_cast<std::ptrdiff_t>(merged.begin),
+                      disk_.begin() + static_cast<std::ptrdiff_t>(std::min(merged.end, oldLength)));
+  for (auto it = first; it != last; ++it) {
+    const std::size_t at = it->begin - merged.begin;
+    const std::size_t n = std::min(it->old.size(), merged.old.size() - std::min(at, merged.old.size()));
+    std::copy_n(it->old.begin(), n, merged.old.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  torn_.insert(torn_.erase(first, last), std::move(merged));
+}
+
+// The old bytes of `journal` are back in the file, and it has its old
+// length again.
+void ImageFile::TakePutBack(const Journal& journal) {
+  for (const JournalRecord& r : journal.records) {
+    const auto at = static_cast<std::size_t>(r.position);
+    if (at + r.original.size() > disk_.size()) disk_.resize(at + r.original.size(), 0);
+    std::copy(r.original.begin(), r.original.end(), disk_.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  disk_.resize(static_cast<std::size_t>(journal.lengthBefore), 0);
+  if (cut_back_to_ >= disk_.size()) cut_back_to_ = 0;
+  ShowFileWith(data_);
+}
+
+void ImageFile::TakeFlushedRanges(const std::vector<FileRange>& ranges, std::size_t fileLength) {
+  disk_.resize(fileLength, 0);
   for (const FileRange& r : ranges)
     std::copy(data_.begin() + static_cast<std::ptrdiff_t>(r.begin), data_.begin() + static_cast<std::ptrdiff_t>(r.end),
               disk_.begin() + static_cast<std::ptrdiff_t>(r.begin));
   dirty_.clear();
   torn_.clear();
+  cut_back_to_ = 0;
 }
 
 bool ImageFile::RestoreLeftJournal(std::string* error) {
   if (!journal_left_) return true;
-  const JournalRestoreResult result = RestoreFromJournal(*ops_, fd_, path_);
+  Journal putBack;
+  const JournalRestoreResult result = RestoreFromJournal(*ops_, fd_, path_, &putBack);
   switch (result.outcome) {
     case JournalRestore::Restored:
+      TakePutBack(putBack);
+      [[fallthrough]];
     case JournalRestore::Discarded:
     case JournalRestore::NoJournal:
       // The file is again as it was before the failed flush. Its ranges stay
@@ -267,6 +365,11 @@ bool ImageFile::RestoreLeftJournal(std::string* error) {
     case JournalRestore::Damaged:
     case JournalRestore::Failed:
       break;
+  }
+  // Its old bytes may be back in the file although the journal is still there.
+  if (result.outcome == JournalRestore::Failed && !putBack.records.empty()) {
+    TakePutBack(putBack);
+    RememberIdentity();
   }
   if (error)
     *error = "The journal " + JournalPath() + " of the save that failed could not be put back into " + path_ + ": " +
@@ -340,23 +443,57 @@ bool ImageFile::WriteJournal(const Journal& journal, const struct stat& image, s
   return false;
 }
 
-// A flush that failed once it may have written: the writes are dropped from
-// the image, which reads again as the file was before; the ranges are kept
-// as possibly torn, and a journal written for them is kept to put back.
+// A flush that failed once it may have written: the writes are dropped
+// from the image; the ranges are kept as possibly torn, with the bytes the
+// file held there before, and a journal written for them is kept to put
+// back. The file is read again, so that the image knows what it now holds.
 FlushResult ImageFile::FailFlush(const std::vector<FileRange>& ranges, bool journalLeft, const std::string& message,
                                  std::string* error) {
   if (error) *error = message;
   journal_left_ = journal_left_ || journalLeft;
-  torn_.insert(torn_.end(), ranges.begin(), ranges.end());
-  if (!ranges.empty() && data_.size() > disk_.size()) cut_back_limit_ = std::max(cut_back_limit_, data_.size());
+  if (!ranges.empty()) {
+    if (cut_back_to_ == 0 && data_.size() > disk_.size()) cut_back_to_ = disk_.size();
+    for (const FileRange& r : ranges) NoteTorn(r);
+    std::string reason;
+    if (std::optional<std::vector<std::uint8_t>> now = ReadWholeDescriptor(*ops_, fd_, &reason)) {
+      disk_ = std::move(*now);
+    } else {
+      // What the flush meant to write there is the likeliest.
+      disk_.resize(std::max(disk_.size(), data_.size()), 0);
+      for (const FileRange& r : ranges)
+        std::copy(data_.begin() + static_cast<std::ptrdiff_t>(r.begin),
+                  data_.begin() + static_cast<std::ptrdiff_t>(r.end), disk_.begin() + static_cast<std::ptrdiff_t>(r.begin));
+    }
+    if (cut_back_to_ >= disk_.size()) cut_back_to_ = 0;
+  }
   RememberIdentity();  // the file changed by this flush is no one else's change
+  DiscardUnflushedWrites();
+  return FlushResult::Failed;
+}
+
+// A flush whose file is synced but whose journal could not be removed for
+// good: a journal that comes back (after a crash) or stays would undo the
+// save at the next Open, so the old bytes are put back now and the flush
+// fails, with one outcome whatever happens next. Where that cannot be done
+// either, the ranges are left to mend.
+FlushResult ImageFile::UndoSyncedFlush(const Journal& journal, const std::vector<FileRange>& ranges, bool journalLeft,
+                                       const std::string& message, std::string* error) {
+  std::string reason;
+  if (!PutBackOldBytes(*ops_, fd_, journal, &reason))
+    return FailFlush(ranges, journalLeft,
+                     message + " The editor could not put back the bytes the file held before either: " + reason + ".",
+                     error);
+  if (error) *error = message + " So that it cannot undo this save later, the editor put back the bytes the file held before.";
+  journal_left_ = journal_left_ || journalLeft;
+  TakePutBack(journal);
+  RememberIdentity();
   DiscardUnflushedWrites();
   return FlushResult::Failed;
 }
 
 FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
   if (in_memory_) {
-    TakeFlushedRanges(RangesToFlush());
+    TakeFlushedRanges(RangesToFlush(), data_.size());
     return FlushResult::Done;
   }
   if (fd_ < 0) return FlushResult::Done;
@@ -376,17 +513,17 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
   const auto length = static_cast<std::size_t>(status.st_size);
   // A file longer than the image is cut back only where a failed flush of
   // this image made it so; one another program made longer stays so.
-  const bool cut = cut_back_limit_ > 0 && length > data_.size() && length <= cut_back_limit_;
+  const bool cut = cut_back_to_ != 0 && length > data_.size() && length <= disk_.size();
+  const std::size_t lengthAfter = cut ? data_.size() : std::max(length, data_.size());
   if (ranges.empty() && !cut) {
-    TakeFlushedRanges(ranges);
-    cut_back_limit_ = 0;
+    TakeFlushedRanges(ranges, lengthAfter);
     return FlushResult::Done;
   }
 
   const bool journaled = journal != FlushJournal::Skip;
+  Journal j;
   if (journaled) {
     // What the file holds now, read from it, beside what is written over it.
-    Journal j;
     j.lengthBefore = status.st_size;
     j.lengthAfter = cut ? static_cast<std::int64_t>(data_.size())
                         : std::max<std::int64_t>(static_cast<std::int64_t>(data_.size()), status.st_size);
@@ -442,21 +579,22 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
   if (journaled) {
     if (ops_->Unlink(JournalPath()) != 0) {
       const int cause = errno;
-      return FailFlush(ranges, true,
-                       because(cause, "The changes were written to " + path_ + ", but its journal " + JournalPath() +
-                                          " could not be removed"),
-                       error);
+      return UndoSyncedFlush(j, ranges, true,
+                             because(cause, "Once the changes were in " + path_ + ", its journal " + JournalPath() +
+                                                " could not be removed, and it would undo them the next time the file "
+                                                "is opened"),
+                             error);
     }
     std::string reason;
     if (!SyncDirectoryOf(*ops_, JournalPath(), &reason))
-      return FailFlush(ranges, false,
-                       "The changes were written to " + path_ +
-                           ", but the removal of its journal could not be made durable: " + reason + ".",
-                       error);
+      return UndoSyncedFlush(j, ranges, false,
+                             "Once the changes were in " + path_ + ", the removal of its journal " + JournalPath() +
+                                 " could not be made durable: " + reason +
+                                 ". After a crash the journal could come back and undo them.",
+                             error);
   }
   RememberIdentity();
-  TakeFlushedRanges(ranges);
-  cut_back_limit_ = 0;
+  TakeFlushedRanges(ranges, lengthAfter);
   return FlushResult::Done;
 }
 
