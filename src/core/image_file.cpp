@@ -239,7 +239,6 @@ bool ImageFile::ReloadFromDisk(std::string* error) {
       !(sameFile && bytes->size() == disk_.size() && SameBytes(*bytes, disk_, cut_back_to_, disk_.size())))
     cut_back_to_ = 0;
 
-
   ops_->Close(fd_);
   fd_ = file->Release();
   disk_ = std::move(*bytes);
@@ -465,8 +464,8 @@ FlushResult ImageFile::FailFlush(const std::vector<FileRange>& ranges, bool jour
                   data_.begin() + static_cast<std::ptrdiff_t>(r.end), disk_.begin() + static_cast<std::ptrdiff_t>(r.begin));
     }
     if (cut_back_to_ >= disk_.size()) cut_back_to_ = 0;
+    RememberIdentity();  // the file changed by this flush is no one else's change
   }
-  RememberIdentity();  // the file changed by this flush is no one else's change
   DiscardUnflushedWrites();
   return FlushResult::Failed;
 }

@@ -59,23 +59,43 @@ class ImageMatchesFile : public LoggedImageOnDisk {
 };
 
 // A put-back after a reload leaves the editor knowing the old bytes are in
-// the file: the failed save's value, saved again, is written again.
-TEST_F(ImageMatchesFile, AValueSavedAgainAfterItsJournalWasPutBackReachesTheFile) {
-  FailSaveAtTheImagesSync(0x20, 0xAA, FlushJournal::Write);
-  ASSERT_EQ(OnDisk()[0x20], 0xAA);
-  ASSERT_TRUE(image.LeftJournal());
-  RewriteAsAnotherProgram(path, OnDisk());  // rewritten as it was: only its times change
+// the file: the failed save's value, saved again, is written again, and a
+// save of bytes around it does not carry it into the file.
+TEST_F(ImageMatchesFile, AfterItsJournalWasPutBackAFailedSavesValueIsNotTakenForTheFiles) {
+  struct Write {
+    std::size_t at;
+    std::uint8_t value;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Write> writes;
+  };
+  const Case cases[] = {
+      {"the failed value saved again", {{0x20, 0xAA}}},
+      {"bytes around it saved", {{0x1E, 0x22}, {0x22, 0x11}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FailSaveAtTheImagesSync(0x20, 0xAA, FlushJournal::Write);
+    ASSERT_EQ(OnDisk()[0x20], 0xAA);
+    ASSERT_TRUE(image.LeftJournal());
+    RewriteAsAnotherProgram(path, OnDisk());  // rewritten as it was: only its times change
 
-  image.WriteByte(0x20, 0xAA);
-  RecordingMessageBoxes boxes;  // OK to the question about the changed file
-  EXPECT_EQ(FlushCommandWrites(image, boxes), CommandOutcome::Done);
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_TRUE(Contains(boxes.shown[0].prompt, "has changed on disk"));
-  Bytes expected = Before();
-  expected[0x20] = 0xAA;
-  ExpectFile(expected);
-  EXPECT_FALSE(fs::exists(JournalPathOf(path)));
-  ExpectImageIsTheFile();
+    Bytes expected = Before();
+    for (const Write& w : c.writes) {
+      image.WriteByte(static_cast<ImagePosition>(w.at), w.value);
+      expected[w.at] = w.value;
+    }
+    RecordingMessageBoxes boxes;  // OK to the question about the changed file
+    EXPECT_EQ(FlushCommandWrites(image, boxes), CommandOutcome::Done);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(Contains(boxes.shown[0].prompt, "has changed on disk"));
+    ExpectFile(expected);
+    EXPECT_FALSE(fs::exists(JournalPathOf(path)));
+    ExpectImageIsTheFile();
+    RewriteAsAnotherProgram(path, Before());
+    ASSERT_TRUE(image.ReloadFromDisk(nullptr));
+  }
 }
 
 // What a failed save without a journal left in the file (its bytes, or a

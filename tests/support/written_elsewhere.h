@@ -34,10 +34,10 @@ inline std::vector<std::uint8_t> ChangeByteAsAnotherProgram(const std::string& p
   return bytes;
 }
 
-// Another program puts `bytes` into the file at `path` in place and then
-// sets its access and modification times back to what they were, as
-// `touch -r`, `cp -p` onto it or `rsync -t --inplace` leave it: only its
-// status change time shows the change.
+// Another program puts `bytes` (as long as the file) into the file at
+// `path` in place and then sets its access and modification times back to
+// what they were, as `touch -r`, `cp -p` onto it or `rsync -t --inplace`
+// leave it: only its status change time shows the change.
 inline void RewriteKeepingTimes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   struct stat before {};
   ASSERT_EQ(::stat(path.c_str(), &before), 0);
