@@ -190,6 +190,9 @@ TEST_F(Flush, ItsOwnLeftJournalIsNotPutBackOverAnotherProgramsChange) {
   ASSERT_EQ(boxes.shown.size(), 2u);
   EXPECT_NE(boxes.shown[1].prompt.find("does not belong to the file as it is now"), std::string::npos)
       << boxes.shown[1].prompt;
+  // Nor does the next Open put it back: no such promise is made.
+  EXPECT_EQ(boxes.shown[1].prompt.find("the next time the file is opened"), std::string::npos)
+      << boxes.shown[1].prompt;
   EXPECT_EQ(OnDisk(), theirs);
   EXPECT_EQ(ReadWholeFile(JournalPathOf(path)), journal);
 
