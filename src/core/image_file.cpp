@@ -121,6 +121,7 @@ void ImageFile::ForgetFile() {
   torn_.clear();
   identity_ = {};
   journal_left_ = false;
+  own_journal_.reset();
   cut_back_to_ = 0;
   least_length_ = 0;
 }
@@ -347,9 +348,18 @@ bool ImageFile::RestoreLeftJournal(std::string* error) {
       // The file is again as it was before the failed flush. Its ranges stay
       // among those to write again: they may have been torn before it.
       journal_left_ = false;
+      own_journal_.reset();
       RememberIdentity();
       return true;
     case JournalRestore::DoesNotBelong:
+      if (own_journal_) {
+        std::string why;
+        if (PutBackOwnJournal(&why)) return true;
+        if (!why.empty()) {
+          if (error) *error = why;
+          return false;
+        }
+      }
       if (error)
         *error = "The journal " + JournalPath() + " of the save that failed was not put back into " + path_ +
                  ": it does not belong to the file as it is now (" + result.reason +
@@ -374,6 +384,62 @@ bool ImageFile::RestoreLeftJournal(std::string* error) {
     *error = "The journal " + JournalPath() + " of the save that failed could not be put back into " + path_ + ": " +
              result.reason + ".";
   return false;
+}
+
+// The journal this image left is no longer taken by the file only because
+// another program changed it since, outside the journal's ranges, and the
+// user chose to write over that change: the file is the one it was
+// written for, the journal is as it was written, and the file's length and
+// the journal's ranges are still as the failed flush left them (a reload
+// keeps those ranges among the torn ones only then). Then its old bytes go
+// back, and the journal is removed: true. False, with `error` empty, when
+// that is not so; with `error` set, when a call failed.
+bool ImageFile::PutBackOwnJournal(std::string* error) {
+  const Journal& journal = own_journal_->journal;
+  struct stat status {};
+  if (ops_->FStat(fd_, &status) != 0) return false;
+  if (status.st_dev != own_journal_->device || status.st_ino != own_journal_->inode) return false;
+  const bool lengthKept = status.st_size == journal.lengthBefore ||
+                          (cut_back_to_ == static_cast<std::size_t>(journal.lengthBefore) &&
+                           status.st_size <= journal.lengthAfter);
+  if (!lengthKept) return false;
+  for (const JournalRecord& r : journal.records) {
+    const auto begin = static_cast<std::size_t>(r.position);
+    const auto end = static_cast<std::size_t>(r.End());
+    if (std::none_of(torn_.begin(), torn_.end(),
+                     [&](const TornRange& t) { return t.begin <= begin && end <= t.end; }))
+      return false;
+  }
+  const std::string path = JournalPath();
+  const int fd = ops_->Open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
+  if (fd < 0) return false;
+  struct stat named {};
+  std::string reason;
+  std::optional<std::vector<std::uint8_t>> bytes;
+  if (ops_->FStat(fd, &named) == 0 && S_ISREG(named.st_mode)) bytes = ReadWholeDescriptor(*ops_, fd, &reason);
+  ops_->Close(fd);
+  if (!bytes || *bytes != own_journal_->bytes) return false;
+
+  const std::string failed = "The journal " + path + " of the save that failed could not be put back into " + path_;
+  if (!PutBackOldBytes(*ops_, fd_, journal, &reason)) {
+    if (error) *error = failed + ": " + reason + ".";
+    return false;
+  }
+  TakePutBack(journal);
+  RememberIdentity();
+  if (ops_->Unlink(path) != 0) {
+    const int cause = errno;
+    if (error)
+      *error = "The bytes of the journal " + path + " of the save that failed are back in " + path_ +
+               ", but the journal could not be removed: " + SystemReason(cause) + ".";
+    return false;
+  }
+  // Should the removal not last, the journal that comes back fits the file
+  // no more than it did, and is not put back.
+  SyncDirectoryOf(*ops_, path, &reason);
+  journal_left_ = false;
+  own_journal_.reset();
+  return true;
 }
 
 namespace {
@@ -446,10 +512,13 @@ bool ImageFile::WriteJournal(const Journal& journal, const struct stat& image, s
 // from the image; the ranges are kept as possibly torn, with the bytes the
 // file held there before, and a journal written for them is kept to put
 // back. The file is read again, so that the image knows what it now holds.
-FlushResult ImageFile::FailFlush(const std::vector<FileRange>& ranges, bool journalLeft, const std::string& message,
-                                 std::string* error) {
+FlushResult ImageFile::FailFlush(const std::vector<FileRange>& ranges, const Journal* journalLeft,
+                                 const std::string& message, std::string* error) {
   if (error) *error = message;
-  journal_left_ = journal_left_ || journalLeft;
+  if (journalLeft) {
+    journal_left_ = true;
+    own_journal_ = LeftJournalOfThisImage{*journalLeft, EncodeJournal(*journalLeft), identity_.device, identity_.inode};
+  }
   if (!ranges.empty()) {
     if (cut_back_to_ == 0 && data_.size() > disk_.size()) cut_back_to_ = disk_.size();
     for (const FileRange& r : ranges) NoteTorn(r);
@@ -479,11 +548,14 @@ FlushResult ImageFile::UndoSyncedFlush(const Journal& journal, const std::vector
                                        const std::string& message, std::string* error) {
   std::string reason;
   if (!PutBackOldBytes(*ops_, fd_, journal, &reason))
-    return FailFlush(ranges, journalLeft,
+    return FailFlush(ranges, journalLeft ? &journal : nullptr,
                      message + " The editor could not put back the bytes the file held before either: " + reason + ".",
                      error);
   if (error) *error = message + " So that it cannot undo this save later, the editor put back the bytes the file held before.";
-  journal_left_ = journal_left_ || journalLeft;
+  if (journalLeft) {
+    journal_left_ = true;
+    own_journal_ = LeftJournalOfThisImage{journal, EncodeJournal(journal), identity_.device, identity_.inode};
+  }
   TakePutBack(journal);
   RememberIdentity();
   DiscardUnflushedWrites();
@@ -507,7 +579,7 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
   struct stat status {};
   if (ops_->FStat(fd_, &status) != 0) {
     const int cause = errno;
-    return FailFlush({}, false, because(cause, "The file " + path_ + " could not be examined"), error);
+    return FailFlush({}, nullptr, because(cause, "The file " + path_ + " could not be examined"), error);
   }
   const auto length = static_cast<std::size_t>(status.st_size);
   // A file longer than the image is cut back only where a failed flush of
@@ -534,7 +606,7 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
       record.original.resize(std::min(r.end, length) - std::min(r.begin, length));
       std::string reason;
       if (!ReadFully(*ops_, fd_, record.original, record.position, &reason))
-        return FailFlush({}, false, "The file " + path_ + " could not be read: " + reason + ".", error);
+        return FailFlush({}, nullptr, "The file " + path_ + " could not be read: " + reason + ".", error);
       const std::size_t newEnd = std::min(r.end, data_.size());
       if (r.begin < newEnd)
         record.replacement.assign(data_.begin() + static_cast<std::ptrdiff_t>(r.begin),
@@ -549,7 +621,7 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
       if (disk_.size() != length) {
         std::string reason;
         read = ReadWholeDescriptor(*ops_, fd_, &reason);
-        if (!read) return FailFlush({}, false, "The file " + path_ + " could not be read: " + reason + ".", error);
+        if (!read) return FailFlush({}, nullptr, "The file " + path_ + " could not be read: " + reason + ".", error);
       }
       j.fingerprint = FingerprintOutside(read ? *read : disk_, j.records);
     }
@@ -560,20 +632,21 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
       return FlushResult::Failed;
     }
   }
+  const Journal* left = journaled ? &j : nullptr;  // once the image is written
   for (const FileRange& r : ranges) {
     const auto bytes = std::span<const std::uint8_t>(data_).subspan(r.begin, r.end - r.begin);
     std::string reason;
     if (!WriteFully(*ops_, fd_, bytes, static_cast<std::int64_t>(r.begin), &reason))
-      return FailFlush(ranges, journaled, "The changes could not be written to " + path_ + ": " + reason + ".", error);
+      return FailFlush(ranges, left, "The changes could not be written to " + path_ + ": " + reason + ".", error);
   }
   if (cut && ops_->FTruncate(fd_, static_cast<off_t>(data_.size())) != 0) {
     const int cause = errno;
-    return FailFlush(ranges, journaled, because(cause, "The file " + path_ + " could not be cut back to its length"),
+    return FailFlush(ranges, left, because(cause, "The file " + path_ + " could not be cut back to its length"),
                      error);
   }
   if (ops_->FSync(fd_) != 0) {
     const int cause = errno;
-    return FailFlush(ranges, journaled, because(cause, "The file " + path_ + " could not be synced"), error);
+    return FailFlush(ranges, left, because(cause, "The file " + path_ + " could not be synced"), error);
   }
   if (journaled) {
     if (ops_->Unlink(JournalPath()) != 0) {

@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "core/file_operations.h"
+#include "core/image_journal.h"
 #include "core/image_lock.h"
 #include "core/image_position.h"
 
 namespace ombrivale {
-
-struct Journal;
 
 // A range of file positions [begin, end).
 struct FileRange {
@@ -150,7 +149,11 @@ class ImageFile {
   // before the failed flush, and takes them as the file's. True when there
   // was none or it is done; a journal the file no longer fits (another
   // program changed it since) is not put back, and the file is left as it
-  // is.
+  // is. Only where this image left that journal itself, untouched, beside
+  // the same file, and the other program's change (read again, see
+  // ReloadFromDisk) left the journal's ranges and the file's length as the
+  // failed flush left them, are the old bytes put back all the same, and
+  // the journal removed.
   bool RestoreLeftJournal(std::string* error);
 
   // Puts the ranges to flush on disk: (with FlushJournal::Write) writes the
@@ -194,6 +197,14 @@ class ImageFile {
     std::size_t end = 0;
     std::vector<std::uint8_t> old;
   };
+  // The journal a failed flush of this image left, as it wrote it, and the
+  // file it was written for.
+  struct LeftJournalOfThisImage {
+    Journal journal;
+    std::vector<std::uint8_t> bytes;
+    dev_t device = 0;
+    ino_t inode = 0;
+  };
   static Identity IdentityOf(const struct stat& status);
   void RememberIdentity();
   void MarkDirty(std::size_t begin, std::size_t end);
@@ -204,7 +215,8 @@ class ImageFile {
   void TakePutBack(const Journal& journal);
   bool WriteJournal(const Journal& journal, const struct stat& image, std::string* error, bool* inTheWay);
   void TakeFlushedRanges(const std::vector<FileRange>& ranges, std::size_t fileLength);
-  FlushResult FailFlush(const std::vector<FileRange>& ranges, bool journalLeft, const std::string& message,
+  bool PutBackOwnJournal(std::string* error);
+  FlushResult FailFlush(const std::vector<FileRange>& ranges, const Journal* journalLeft, const std::string& message,
                         std::string* error);
   FlushResult UndoSyncedFlush(const Journal& journal, const std::vector<FileRange>& ranges, bool journalLeft,
                               const std::string& message, std::string* error);
@@ -231,6 +243,7 @@ class ImageFile {
   std::size_t least_length_ = 0;
   Identity identity_;
   bool journal_left_ = false;
+  std::optional<LeftJournalOfThisImage> own_journal_;
   bool in_memory_ = false;
 };
 

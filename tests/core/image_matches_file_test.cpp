@@ -98,6 +98,59 @@ TEST_F(ImageMatchesFile, AfterItsJournalWasPutBackAFailedSavesValueIsNotTakenFor
   }
 }
 
+// The journal this image left no longer fits the file only because of
+// another program's change elsewhere, which the user chose to write over:
+// its old bytes go back all the same, and the other program's byte stays.
+// Changed inside the journal's ranges, or the journal itself changed, it
+// is not put back, and neither file is touched.
+TEST_F(ImageMatchesFile, ItsOwnJournalIsPutBackBesideAnotherProgramsChangeElsewhere) {
+  struct Case {
+    const char* what;
+    std::size_t theirs;
+    bool journalChanged;
+    CommandOutcome outcome;
+  };
+  const Case cases[] = {
+      {"a byte elsewhere changed", 0x40, false, CommandOutcome::Done},
+      {"the byte the failed save wrote changed", 0x20, false, CommandOutcome::WriteFailed},
+      {"the journal changed too", 0x40, true, CommandOutcome::WriteFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FailSaveAtTheImagesSync(0x20, 0xAA, FlushJournal::Write);
+    const Bytes theirs = ChangeByteAsAnotherProgram(path, c.theirs, 0x55);
+    if (c.journalChanged) {  // a whole journal still, but not the one this image wrote
+      DecodedJournal other = DecodeJournal(ReadWholeFile(JournalPathOf(path)));
+      ASSERT_EQ(other.state, JournalState::Valid);
+      other.journal.fingerprint ^= 1;
+      RewriteAsAnotherProgram(JournalPathOf(path), EncodeJournal(other.journal));
+    }
+    const Bytes journal = ReadWholeFile(JournalPathOf(path));
+
+    image.WriteByte(0x20, 0xAA);
+    RecordingMessageBoxes boxes;  // OK to the question
+    EXPECT_EQ(FlushCommandWrites(image, boxes), c.outcome);
+    if (c.outcome == CommandOutcome::Done) {
+      Bytes expected = Before();
+      expected[c.theirs] = 0x55;
+      expected[0x20] = 0xAA;
+      ExpectFile(expected);
+      EXPECT_FALSE(fs::exists(JournalPathOf(path)));
+      ExpectImageIsTheFile();
+    } else {
+      ASSERT_EQ(boxes.shown.size(), 2u);
+      EXPECT_TRUE(Contains(boxes.shown[1].prompt, "not put back")) << boxes.shown[1].prompt;
+      ExpectFile(theirs);
+      EXPECT_EQ(ReadWholeFile(JournalPathOf(path)), journal);
+    }
+    fs::remove(JournalPathOf(path));
+    RewriteAsAnotherProgram(path, Before());
+    ASSERT_TRUE(image.ReloadFromDisk(nullptr));
+    ASSERT_TRUE(image.Flush());
+    ASSERT_EQ(OnDisk(), Before());
+  }
+}
+
 // What a failed save without a journal left in the file (its bytes, or a
 // length it added) is mended by the next command even when the file was
 // read again in between, and the other program's change stays.
