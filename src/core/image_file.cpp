@@ -553,8 +553,11 @@ FlushResult ImageFile::UndoSyncedFlush(const Journal& journal, const std::vector
                      error);
   if (error) *error = message + " So that it cannot undo this save later, the editor put back the bytes the file held before.";
   if (journalLeft) {
+    // Kept as torn, so that a reload tells whether another program has
+    // written where the journal would put bytes back since.
     journal_left_ = true;
     own_journal_ = LeftJournalOfThisImage{journal, EncodeJournal(journal), identity_.device, identity_.inode};
+    for (const FileRange& r : ranges) NoteTorn(r);
   }
   TakePutBack(journal);
   RememberIdentity();

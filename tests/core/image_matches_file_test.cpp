@@ -180,6 +180,57 @@ TEST_F(ImageMatchesFile, AReloadKeepsWhatAFailedSaveWithoutAJournalLeftToMend) {
   }
 }
 
+// Whichever call of a save fails, and whatever another program then
+// changes elsewhere, the next command leaves the file as it was before the
+// failed save, with the other program's change and its own write, and the
+// editor's copy is that file.
+TEST_F(ImageMatchesFile, AfterASaveFailedAtAnyCallTheNextCommandLeavesOnlyItsOwnAndTheOtherProgramsChanges) {
+  struct Case {
+    const char* what;
+    FlushJournal journal;
+    Call call;
+    int nth;
+  };
+  const Case cases[] = {
+      {"journal: the first range's write", FlushJournal::Write, Call::PWrite, 2},
+      {"journal: the last range's write", FlushJournal::Write, Call::PWrite, 4},
+      {"journal: the image's sync", FlushJournal::Write, Call::FSync, 3},
+      {"journal: its removal", FlushJournal::Write, Call::Unlink, 1},
+      {"journal: the folder's sync after its removal", FlushJournal::Write, Call::FSync, 4},
+      {"no journal: the first range's write", FlushJournal::Skip, Call::PWrite, 1},
+      {"no journal: the last range's write", FlushJournal::Skip, Call::PWrite, 3},
+      {"no journal: the image's sync", FlushJournal::Skip, Call::FSync, 1},
+  };
+  for (const Case& c : cases) {
+    for (const bool bytesChanged : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (bytesChanged ? ", a byte changed elsewhere" : ", only the times changed"));
+      image.WriteByte(0x20, 0xAA);
+      image.WriteByte(0x8000, 0xBB);
+      image.WriteByte(0x10004, 0xCC);  // and longer
+      ops.FailNth(c.call, c.nth, EIO);
+      ASSERT_EQ(image.Flush(c.journal, nullptr), FlushResult::Failed);
+      ops.FailNth(c.call, 0, 0);
+      EXPECT_EQ(image.Size(), 0x10000);
+      Bytes expected = OnDisk();
+      if (bytesChanged) expected[0x40] = 0x55;
+      RewriteAsAnotherProgram(path, expected);
+
+      image.WriteByte(0x9000, 0x77);
+      RecordingMessageBoxes boxes;  // OK to the question
+      EXPECT_EQ(FlushCommandWrites(image, boxes), CommandOutcome::Done);
+      expected = Before();
+      if (bytesChanged) expected[0x40] = 0x55;
+      expected[0x9000] = 0x77;
+      ExpectFile(expected);
+      ExpectImageIsTheFile();
+      EXPECT_FALSE(fs::exists(JournalPathOf(path)));
+      EXPECT_FALSE(image.HasUnflushedWrites());
+      RewriteAsAnotherProgram(path, Before());
+      ASSERT_TRUE(image.ReloadFromDisk(nullptr));
+    }
+  }
+}
+
 // Where another program has written since, into the bytes the failed save
 // left, its bytes stand: they are no longer the editor's to mend.
 TEST_F(ImageMatchesFile, AnotherProgramsBytesWhereAFailedSaveWroteStand) {
