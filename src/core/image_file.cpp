@@ -508,10 +508,11 @@ bool ImageFile::WriteJournal(const Journal& journal, const struct stat& image, s
   return false;
 }
 
-// A flush that failed once it may have written: the writes are dropped
-// from the image; the ranges are kept as possibly torn, with the bytes the
-// file held there before, and a journal written for them is kept to put
-// back. The file is read again, so that the image knows what it now holds.
+// A flush that failed once it may have written (its ranges, or only the
+// cut of the file): the writes are dropped from the image; the ranges are
+// kept as possibly torn, with the bytes the file held there before, and a
+// journal written for them is kept to put back. The file is read again, so
+// that the image knows what it now holds.
 FlushResult ImageFile::FailFlush(const std::vector<FileRange>& ranges, const Journal* journalLeft,
                                  const std::string& message, std::string* error) {
   if (error) *error = message;
@@ -519,22 +520,29 @@ FlushResult ImageFile::FailFlush(const std::vector<FileRange>& ranges, const Jou
     journal_left_ = true;
     own_journal_ = LeftJournalOfThisImage{*journalLeft, EncodeJournal(*journalLeft), identity_.device, identity_.inode};
   }
-  if (!ranges.empty()) {
-    if (cut_back_to_ == 0 && data_.size() > disk_.size()) cut_back_to_ = disk_.size();
-    for (const FileRange& r : ranges) NoteTorn(r);
-    std::string reason;
-    if (std::optional<std::vector<std::uint8_t>> now = ReadWholeDescriptor(*ops_, fd_, &reason)) {
-      disk_ = std::move(*now);
-    } else {
-      // What the flush meant to write there is the likeliest.
-      disk_.resize(std::max(disk_.size(), data_.size()), 0);
-      for (const FileRange& r : ranges)
-        std::copy(data_.begin() + static_cast<std::ptrdiff_t>(r.begin),
-                  data_.begin() + static_cast<std::ptrdiff_t>(r.end), disk_.begin() + static_cast<std::ptrdiff_t>(r.begin));
-    }
-    if (cut_back_to_ >= disk_.size()) cut_back_to_ = 0;
-    RememberIdentity();  // the file changed by this flush is no one else's change
+  if (cut_back_to_ == 0 && data_.size() > disk_.size()) cut_back_to_ = disk_.size();
+  for (const FileRange& r : ranges) NoteTorn(r);
+  std::string reason;
+  if (std::optional<std::vector<std::uint8_t>> now = ReadWholeDescriptor(*ops_, fd_, &reason)) {
+    disk_ = std::move(*now);
+  } else {
+    // What the flush meant to write there is the likeliest.
+    disk_.resize(std::max(disk_.size(), data_.size()), 0);
+    for (const FileRange& r : ranges)
+      std::copy(data_.begin() + static_cast<std::ptrdiff_t>(r.begin), data_.begin() + static_cast<std::ptrdiff_t>(r.end),
+                disk_.begin() + static_cast<std::ptrdiff_t>(r.begin));
   }
+  // A journal left may make the file longer again when it is put back.
+  if (cut_back_to_ >= disk_.size() && !journal_left_) cut_back_to_ = 0;
+  RememberIdentity();  // the file changed by this flush is no one else's change
+  DiscardUnflushedWrites();
+  return FlushResult::Failed;
+}
+
+// A flush that failed before it wrote anything into the file: its writes
+// are dropped from the image.
+FlushResult ImageFile::FailBeforeWriting(const std::string& message, std::string* error) {
+  if (error) *error = message;
   DiscardUnflushedWrites();
   return FlushResult::Failed;
 }
@@ -582,7 +590,7 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
   struct stat status {};
   if (ops_->FStat(fd_, &status) != 0) {
     const int cause = errno;
-    return FailFlush({}, nullptr, because(cause, "The file " + path_ + " could not be examined"), error);
+    return FailBeforeWriting(because(cause, "The file " + path_ + " could not be examined"), error);
   }
   const auto length = static_cast<std::size_t>(status.st_size);
   // A file longer than the image is cut back only where a failed flush of
@@ -609,7 +617,7 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
       record.original.resize(std::min(r.end, length) - std::min(r.begin, length));
       std::string reason;
       if (!ReadFully(*ops_, fd_, record.original, record.position, &reason))
-        return FailFlush({}, nullptr, "The file " + path_ + " could not be read: " + reason + ".", error);
+        return FailBeforeWriting("The file " + path_ + " could not be read: " + reason + ".", error);
       const std::size_t newEnd = std::min(r.end, data_.size());
       if (r.begin < newEnd)
         record.replacement.assign(data_.begin() + static_cast<std::ptrdiff_t>(r.begin),
@@ -624,7 +632,7 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
       if (disk_.size() != length) {
         std::string reason;
         read = ReadWholeDescriptor(*ops_, fd_, &reason);
-        if (!read) return FailFlush({}, nullptr, "The file " + path_ + " could not be read: " + reason + ".", error);
+        if (!read) return FailBeforeWriting("The file " + path_ + " could not be read: " + reason + ".", error);
       }
       j.fingerprint = FingerprintOutside(read ? *read : disk_, j.records);
     }

@@ -218,6 +218,7 @@ class ImageFile {
   bool PutBackOwnJournal(std::string* error);
   FlushResult FailFlush(const std::vector<FileRange>& ranges, const Journal* journalLeft, const std::string& message,
                         std::string* error);
+  FlushResult FailBeforeWriting(const std::string& message, std::string* error);
   FlushResult UndoSyncedFlush(const Journal& journal, const std::vector<FileRange>& ranges, bool journalLeft,
                               const std::string& message, std::string* error);
 

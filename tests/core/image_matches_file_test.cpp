@@ -231,6 +231,24 @@ TEST_F(ImageMatchesFile, AfterASaveFailedAtAnyCallTheNextCommandLeavesOnlyItsOwn
   }
 }
 
+// A flush that only cuts back what a failed one added, and fails itself
+// after the cut, is no change of another program's, and the next flush
+// still ends with the file as it was.
+TEST_F(ImageMatchesFile, AFailedCutBackIsMendedByTheNextFlush) {
+  FailSaveAtTheImagesSync(0x10004, 0xCC, FlushJournal::Skip);
+  ASSERT_EQ(OnDisk().size(), 0x10005u);
+  ops.FailNth(Call::FSync, 3, EIO);  // the journal's, its folder's, then the image's
+  ASSERT_EQ(image.Flush(FlushJournal::Write, nullptr), FlushResult::Failed);
+  ops.FailNth(Call::FSync, 0, 0);
+  EXPECT_FALSE(image.ChangedOnDisk());
+  EXPECT_TRUE(image.HasUnflushedWrites());
+  RecordingMessageBoxes boxes;
+  EXPECT_EQ(FlushCommandWrites(image, boxes), CommandOutcome::Done);
+  EXPECT_TRUE(boxes.shown.empty());
+  ExpectFile(Before());
+  ExpectImageIsTheFile();
+}
+
 // Where another program has written since, into the bytes the failed save
 // left, its bytes stand: they are no longer the editor's to mend.
 TEST_F(ImageMatchesFile, AnotherProgramsBytesWhereAFailedSaveWroteStand) {
