@@ -337,6 +337,8 @@ void ImageFile::TakeFlushedRanges(const std::vector<FileRange>& ranges, std::siz
 
 bool ImageFile::RestoreLeftJournal(std::string* error) {
   if (!journal_left_) return true;
+  struct stat status {};
+  const bool unchanged = ops_->FStat(fd_, &status) == 0 && IdentityOf(status) == identity_;
   Journal putBack;
   const JournalRestoreResult result = RestoreFromJournal(*ops_, fd_, path_, &putBack);
   switch (result.outcome) {
@@ -375,10 +377,15 @@ bool ImageFile::RestoreLeftJournal(std::string* error) {
     case JournalRestore::Failed:
       break;
   }
-  // Its old bytes may be back in the file although the journal is still there.
+  // Its old bytes may be back in the file, all or some, although the
+  // journal is still there; the file is read again to know which, unless
+  // another program changed it before (that is still to be asked about).
   if (result.outcome == JournalRestore::Failed && !putBack.records.empty()) {
     TakePutBack(putBack);
     RememberIdentity();
+  } else if (result.outcome == JournalRestore::Failed && unchanged && ReadFileAgain()) {
+    RememberIdentity();
+    ShowFileWith(data_);
   }
   if (error)
     *error = "The journal " + JournalPath() + " of the save that failed could not be put back into " + path_ + ": " +
@@ -399,16 +406,17 @@ bool ImageFile::PutBackOwnJournal(std::string* error) {
   struct stat status {};
   if (ops_->FStat(fd_, &status) != 0) return false;
   if (status.st_dev != own_journal_->device || status.st_ino != own_journal_->inode) return false;
-  const bool lengthKept = status.st_size == journal.lengthBefore ||
-                          (cut_back_to_ == static_cast<std::size_t>(journal.lengthBefore) &&
-                           status.st_size <= journal.lengthAfter);
-  if (!lengthKept) return false;
+  if (status.st_size != own_journal_->lengthLeft) return false;
+  const auto length = static_cast<std::size_t>(status.st_size);
   for (const JournalRecord& r : journal.records) {
     const auto begin = static_cast<std::size_t>(r.position);
     const auto end = static_cast<std::size_t>(r.End());
-    if (std::none_of(torn_.begin(), torn_.end(),
-                     [&](const TornRange& t) { return t.begin <= begin && end <= t.end; }))
-      return false;
+    // Past the file's end, or in what is still to cut back (kept by a
+    // reload only where unchanged), nothing can have been changed.
+    const bool kept = begin >= length || (cut_back_to_ != 0 && begin >= cut_back_to_) ||
+                      std::any_of(torn_.begin(), torn_.end(),
+                                  [&](const TornRange& t) { return t.begin <= begin && end <= t.end; });
+    if (!kept) return false;
   }
   const std::string path = JournalPath();
   const int fd = ops_->Open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
@@ -423,6 +431,11 @@ bool ImageFile::PutBackOwnJournal(std::string* error) {
   const std::string failed = "The journal " + path + " of the save that failed could not be put back into " + path_;
   if (!PutBackOldBytes(*ops_, fd_, journal, &reason)) {
     if (error) *error = failed + ": " + reason + ".";
+    // Some of them may be back: the file is read again to know which.
+    if (ReadFileAgain()) {
+      RememberIdentity();
+      ShowFileWith(data_);
+    }
     return false;
   }
   TakePutBack(journal);
@@ -516,27 +529,32 @@ bool ImageFile::WriteJournal(const Journal& journal, const struct stat& image, s
 FlushResult ImageFile::FailFlush(const std::vector<FileRange>& ranges, const Journal* journalLeft,
                                  const std::string& message, std::string* error) {
   if (error) *error = message;
-  if (journalLeft) {
-    journal_left_ = true;
-    own_journal_ = LeftJournalOfThisImage{*journalLeft, EncodeJournal(*journalLeft), identity_.device, identity_.inode};
-  }
   if (cut_back_to_ == 0 && data_.size() > disk_.size()) cut_back_to_ = disk_.size();
   for (const FileRange& r : ranges) NoteTorn(r);
-  std::string reason;
-  if (std::optional<std::vector<std::uint8_t>> now = ReadWholeDescriptor(*ops_, fd_, &reason)) {
-    disk_ = std::move(*now);
-  } else {
+  if (!ReadFileAgain()) {
     // What the flush meant to write there is the likeliest.
     disk_.resize(std::max(disk_.size(), data_.size()), 0);
     for (const FileRange& r : ranges)
       std::copy(data_.begin() + static_cast<std::ptrdiff_t>(r.begin), data_.begin() + static_cast<std::ptrdiff_t>(r.end),
                 disk_.begin() + static_cast<std::ptrdiff_t>(r.begin));
   }
+  if (journalLeft) {
+    journal_left_ = true;
+    own_journal_ = LeftJournalOfThisImage{*journalLeft, EncodeJournal(*journalLeft), identity_.device,
+                                          identity_.inode, static_cast<std::int64_t>(disk_.size())};
+  }
   // A journal left may make the file longer again when it is put back.
   if (cut_back_to_ >= disk_.size() && !journal_left_) cut_back_to_ = 0;
   RememberIdentity();  // the file changed by this flush is no one else's change
   DiscardUnflushedWrites();
   return FlushResult::Failed;
+}
+
+bool ImageFile::ReadFileAgain() {
+  std::string reason;
+  std::optional<std::vector<std::uint8_t>> now = ReadWholeDescriptor(*ops_, fd_, &reason);
+  if (now) disk_ = std::move(*now);
+  return now.has_value();
 }
 
 // A flush that failed before it wrote anything into the file: its writes
@@ -564,7 +582,8 @@ FlushResult ImageFile::UndoSyncedFlush(const Journal& journal, const std::vector
     // Kept as torn, so that a reload tells whether another program has
     // written where the journal would put bytes back since.
     journal_left_ = true;
-    own_journal_ = LeftJournalOfThisImage{journal, EncodeJournal(journal), identity_.device, identity_.inode};
+    own_journal_ = LeftJournalOfThisImage{journal, EncodeJournal(journal), identity_.device, identity_.inode,
+                                          journal.lengthBefore};
     for (const FileRange& r : ranges) NoteTorn(r);
   }
   TakePutBack(journal);

@@ -197,13 +197,14 @@ class ImageFile {
     std::size_t end = 0;
     std::vector<std::uint8_t> old;
   };
-  // The journal a failed flush of this image left, as it wrote it, and the
-  // file it was written for.
+  // The journal a failed flush of this image left, as it wrote it, the
+  // file it was written for, and the length that flush left the file.
   struct LeftJournalOfThisImage {
     Journal journal;
     std::vector<std::uint8_t> bytes;
     dev_t device = 0;
     ino_t inode = 0;
+    std::int64_t lengthLeft = 0;
   };
   static Identity IdentityOf(const struct stat& status);
   void RememberIdentity();
@@ -213,6 +214,7 @@ class ImageFile {
   void ShowFileWith(const std::vector<std::uint8_t>& writes);
   void NoteTorn(const FileRange& range);
   void TakePutBack(const Journal& journal);
+  bool ReadFileAgain();
   bool WriteJournal(const Journal& journal, const struct stat& image, std::string* error, bool* inTheWay);
   void TakeFlushedRanges(const std::vector<FileRange>& ranges, std::size_t fileLength);
   bool PutBackOwnJournal(std::string* error);
