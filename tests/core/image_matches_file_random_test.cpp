@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ int SequencesToRun() {
   return asked ? std::max(1, std::atoi(asked)) : 500;
 }
 
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 std::string Hex(std::size_t at) {
   char text[32];
   std::snprintf(text, sizeof text, "0x%zX", at);
@@ -62,14 +65,15 @@ class RandomSaves : public LoggedImageOnDisk {
     *next = truth;
     const int writes = 1 + static_cast<int>(random() % 4);
     for (int i = 0; i < writes; ++i) {
-      std::size_t at = random() % (truth.size() + 0x20);
+      std::size_t at = random() % 6 == 0 ? truth.size() - 0x10 + random() % 0x30 : random() % truth.size();
       if (at >= kTheirsBegin && at < kTheirsEnd) at -= 0x1000;
       const auto value = static_cast<std::uint8_t>(random());
       image.WriteByte(static_cast<ImagePosition>(at), value);
       if (at >= next->size()) next->resize(at + 1, 0);
       (*next)[at] = value;
+      // A write past the end leaves zeros before it.
       if (at >= written->size()) written->resize(at + 1, false);
-      (*written)[at] = true;
+      for (std::size_t p = std::min(at, truth.size()); p <= at; ++p) (*written)[p] = true;
       *log += " write " + Hex(at);
     }
     static constexpr Call kCalls[] = {Call::PWrite, Call::FSync, Call::Unlink, Call::FTruncate,
@@ -85,16 +89,48 @@ class RandomSaves : public LoggedImageOnDisk {
     for (int i = 0; i < 3; ++i)
       boxes.AnswerNext(random() % 6 == 0 ? MessageAnswer::Cancel : MessageAnswer::Ok);
   }
+  // Another program's change: a byte of its own changed in the file as it
+  // is (with its times kept or not), or the file as it should be made
+  // longer, shorter (not below the length it was opened with), or put in
+  // its place by a rename.
   void OtherProgram(std::mt19937& random, Bytes* truth, std::string* log) {
-    Bytes now = OnDisk();
     const std::size_t at = kTheirsBegin + random() % (kTheirsEnd - kTheirsBegin);
-    now[at] = (*truth)[at] = static_cast<std::uint8_t>(random());
-    if (random() % 2) {
-      RewriteKeepingTimes(path, now);
-      *log += " theirs " + Hex(at) + " (times kept)";
-    } else {
-      RewriteAsAnotherProgram(path, now);
-      *log += " theirs " + Hex(at);
+    const auto value = static_cast<std::uint8_t>(random());
+    switch (random() % 6) {
+      case 0:
+      case 1:
+      case 2: {
+        Bytes now = OnDisk();
+        now[at] = (*truth)[at] = value;
+        if (random() % 2) {
+          RewriteKeepingTimes(path, now);
+          *log += " theirs " + Hex(at) + " (times kept)";
+        } else {
+          RewriteAsAnotherProgram(path, now);
+          *log += " theirs " + Hex(at);
+        }
+        return;
+      }
+      case 3:
+        truth->resize(truth->size() + 1 + random() % 16, value);
+        RewriteAsAnotherProgram(path, *truth);
+        *log += " theirs longer, " + Hex(truth->size());
+        return;
+      case 4:
+        if (truth->size() > synthetic.bytes().size())
+          truth->resize(synthetic.bytes().size() + random() % (truth->size() - synthetic.bytes().size()));
+        RewriteAsAnotherProgram(path, *truth);
+        *log += " theirs shorter, " + Hex(truth->size());
+        return;
+      default: {
+        (*truth)[at] = value;
+        const std::string other = path + ".theirs";
+        std::ofstream(other, std::ios::binary)
+            .write(reinterpret_cast<const char*>(truth->data()), static_cast<std::streamsize>(truth->size()));
+        fs::rename(other, path);
+        *log += " theirs replaced it, " + Hex(at);
+        return;
+      }
     }
   }
 
@@ -103,7 +139,7 @@ class RandomSaves : public LoggedImageOnDisk {
 
 TEST_F(RandomSaves, TheEditorsCopyIsTheFileAsItShouldBeAfterEveryCommand) {
   const int sequences = SequencesToRun();
-  int steps = 0;
+  int steps = 0, done = 0, notSaved = 0, shorter = 0, movedAway = 0;
   for (int sequence = 0; sequence < sequences; ++sequence) {
     std::mt19937 random(static_cast<std::uint32_t>(sequence));
     RewriteAsAnotherProgram(path, synthetic.bytes());
@@ -111,8 +147,7 @@ TEST_F(RandomSaves, TheEditorsCopyIsTheFileAsItShouldBeAfterEveryCommand) {
     image.Close();
     ASSERT_TRUE(image.Open(path));
     Bytes truth = synthetic.bytes();
-    // The other program's bytes, as the editor last read them.
-    Bytes seen(truth.begin() + kTheirsBegin, truth.begin() + kTheirsEnd);
+    Bytes view = truth;  // the file as the editor last knew it
     std::vector<bool> written;  // every place the editor has written to
     std::string log = "sequence " + std::to_string(sequence) + ":";
     const int length = 4 + static_cast<int>(random() % 8);
@@ -125,13 +160,36 @@ TEST_F(RandomSaves, TheEditorsCopyIsTheFileAsItShouldBeAfterEveryCommand) {
       Bytes next;
       Command(random, !last, truth, &next, &written, &log);
       boxes.Clear();
-      const CommandOutcome outcome = FlushCommandWrites(image, boxes);
+      CommandOutcome outcome = FlushCommandWrites(image, boxes);
+      // Without failures, a save is refused only for what the user is told
+      // to mend, or for a file made shorter under its writes (the editor
+      // then shows the file as it is), and done once that is mended.
+      for (int again = 0; last && outcome != CommandOutcome::Done && again < 2; ++again) {
+        const std::string& said = boxes.shown.back().prompt;
+        if (Contains(said, "past its end. Nothing was written to it")) {
+          log += " (again)";
+        } else {
+          // A journal left beside a file it no longer belongs to (another
+          // program replaced the file) is moved away, as the editor says.
+          ASSERT_TRUE(Contains(said, "Move the journal away")) << log << said;
+          fs::remove(JournalPathOf(path));
+          log += " (journal moved away)";
+          ++movedAway;
+        }
+        Command(random, false, truth, &next, &written, &log);
+        outcome = FlushCommandWrites(image, boxes);
+      }
       ops.FailNth(Call::Open, 0, 0);  // no call fails from here on
       boxes.answers.clear();
-      for (const auto& shown : boxes.shown) log += " [" + shown.prompt.substr(0, 300) + "]";
+      for (const auto& shown : boxes.shown) {
+        log += " [" + shown.prompt.substr(0, 300) + "]";
+        shorter += Contains(shown.prompt, "past its end. Nothing was written to it");
+      }
+      ++(outcome == CommandOutcome::Done ? done : notSaved);
       log += outcome == CommandOutcome::Done ? " -> done;\n" : " -> not saved;\n";
       if (outcome == CommandOutcome::Done) {
         truth = next;
+        view = truth;
         ASSERT_EQ(Difference(OnDisk(), truth), "") << log << " the file is not what was saved";
         ASSERT_FALSE(fs::exists(JournalPathOf(path))) << log;
       } else {
@@ -144,21 +202,21 @@ TEST_F(RandomSaves, TheEditorsCopyIsTheFileAsItShouldBeAfterEveryCommand) {
               << log << " the file changed at " << Hex(at) << ", where this editor wrote nothing";
         }
       }
-      // Until the editor reads the file again (after OK to the question)
-      // it still shows the other program's bytes as they were.
+      // The file as it should be, or, until the editor reads it again
+      // (after OK to the question), as the editor last knew it.
       const Bytes copy(image.Bytes().begin(), image.Bytes().end());
-      Bytes expected = truth;
-      if (outcome != CommandOutcome::Done && copy.size() == truth.size() &&
-          !std::equal(copy.begin() + kTheirsBegin, copy.begin() + kTheirsEnd, truth.begin() + kTheirsBegin))
-        std::copy(seen.begin(), seen.end(), expected.begin() + kTheirsBegin);
-      ASSERT_EQ(Difference(copy, expected), "") << log << " the editor's copy is not the file as it should be";
-      seen.assign(copy.begin() + kTheirsBegin, copy.begin() + kTheirsEnd);
+      if (copy != view) {
+        ASSERT_EQ(Difference(copy, truth), "") << log << " the editor's copy is not the file as it should be";
+      }
+      view = copy;
       if (last) {
         ASSERT_EQ(outcome, CommandOutcome::Done) << log << "\n" << (boxes.shown.empty() ? "" : boxes.shown.back().prompt);
       }
     }
   }
-  std::cout << "[ sequences ] " << sequences << " sequences, " << steps << " steps\n";
+  std::cout << "[ sequences ] " << sequences << " sequences, " << steps << " steps: " << done << " saves done, "
+            << notSaved << " not made (" << shorter << " refused for a file made shorter), " << movedAway
+            << " journals moved away from a replaced file\n";
 }
 
 }  // namespace
