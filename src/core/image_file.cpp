@@ -233,8 +233,11 @@ bool ImageFile::ReloadFromDisk(std::string* error) {
   // What a failed flush left stays to mend only in the same file, where it
   // still holds what that flush left (another program's bytes stand).
   const bool sameFile = status.st_dev == identity_.device && status.st_ino == identity_.inode;
+  // (A range past the end of the file as it was is another program's
+  // where the file now reaches into it.)
   std::erase_if(torn_, [&](const TornRange& r) {
-    return !sameFile || !SameBytes(*bytes, disk_, r.begin, std::min(r.end, disk_.size()));
+    const bool grownInto = r.end > disk_.size() && length > std::max(r.begin, disk_.size());
+    return !sameFile || grownInto || !SameBytes(*bytes, disk_, r.begin, std::min(r.end, disk_.size()));
   });
   if (cut_back_to_ != 0 &&
       !(sameFile && bytes->size() == disk_.size() && SameBytes(*bytes, disk_, cut_back_to_, disk_.size())))
@@ -337,6 +340,14 @@ void ImageFile::TakeFlushedRanges(const std::vector<FileRange>& ranges, std::siz
 
 bool ImageFile::RestoreLeftJournal(std::string* error) {
   if (!journal_left_) return true;
+  if (own_journal_ && own_journal_->putBackAlready) {
+    std::string why;
+    if (RemoveOwnJournalPutBackBefore(&why)) return true;
+    if (!why.empty()) {
+      if (error) *error = why;
+      return false;
+    }
+  }
   struct stat status {};
   const bool unchanged = ops_->FStat(fd_, &status) == 0 && IdentityOf(status) == identity_;
   Journal putBack;
@@ -393,6 +404,40 @@ bool ImageFile::RestoreLeftJournal(std::string* error) {
   return false;
 }
 
+// The journal at the journal's name is a file (no link) that holds exactly
+// the journal this image left.
+bool ImageFile::OwnJournalIsThere() {
+  const int fd = ops_->Open(JournalPath(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
+  if (fd < 0) return false;
+  struct stat named {};
+  std::string reason;
+  std::optional<std::vector<std::uint8_t>> bytes;
+  if (ops_->FStat(fd, &named) == 0 && S_ISREG(named.st_mode)) bytes = ReadWholeDescriptor(*ops_, fd, &reason);
+  ops_->Close(fd);
+  return bytes && *bytes == own_journal_->bytes;
+}
+
+// The journal this image left after it had put its old bytes back itself
+// (its removal failed) has nothing more to put back: whatever the file
+// holds now, another program's change since included, stays. It is
+// removed: true; false when it is not there as it was left, or (with
+// `error`) cannot be removed.
+bool ImageFile::RemoveOwnJournalPutBackBefore(std::string* error) {
+  if (!OwnJournalIsThere()) return false;
+  if (ops_->Unlink(JournalPath()) != 0) {
+    const int cause = errno;
+    if (error)
+      *error = "The journal " + JournalPath() + " of the save that failed could not be removed: " +
+               SystemReason(cause) + ". Its bytes are back in " + path_ + " already.";
+    return false;
+  }
+  std::string reason;
+  SyncDirectoryOf(*ops_, JournalPath(), &reason);  // one that comes back is tested as any other
+  journal_left_ = false;
+  own_journal_.reset();
+  return true;
+}
+
 // The journal this image left is no longer taken by the file only because
 // another program changed it since, outside the journal's ranges, and the
 // user chose to write over that change: the file is the one it was
@@ -418,16 +463,10 @@ bool ImageFile::PutBackOwnJournal(std::string* error) {
                                   [&](const TornRange& t) { return t.begin <= begin && end <= t.end; });
     if (!kept) return false;
   }
-  const std::string path = JournalPath();
-  const int fd = ops_->Open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
-  if (fd < 0) return false;
-  struct stat named {};
-  std::string reason;
-  std::optional<std::vector<std::uint8_t>> bytes;
-  if (ops_->FStat(fd, &named) == 0 && S_ISREG(named.st_mode)) bytes = ReadWholeDescriptor(*ops_, fd, &reason);
-  ops_->Close(fd);
-  if (!bytes || *bytes != own_journal_->bytes) return false;
+  if (!OwnJournalIsThere()) return false;
 
+  const std::string path = JournalPath();
+  std::string reason;
   const std::string failed = "The journal " + path + " of the save that failed could not be put back into " + path_;
   if (!PutBackOldBytes(*ops_, fd_, journal, &reason)) {
     if (error) *error = failed + ": " + reason + ".";
@@ -583,7 +622,7 @@ FlushResult ImageFile::UndoSyncedFlush(const Journal& journal, const std::vector
     // written where the journal would put bytes back since.
     journal_left_ = true;
     own_journal_ = LeftJournalOfThisImage{journal, EncodeJournal(journal), identity_.device, identity_.inode,
-                                          journal.lengthBefore};
+                                          journal.lengthBefore, true};
     for (const FileRange& r : ranges) NoteTorn(r);
   }
   TakePutBack(journal);

@@ -198,13 +198,15 @@ class ImageFile {
     std::vector<std::uint8_t> old;
   };
   // The journal a failed flush of this image left, as it wrote it, the
-  // file it was written for, and the length that flush left the file.
+  // file it was written for, the length that flush left the file, and
+  // whether the flush put its old bytes back itself.
   struct LeftJournalOfThisImage {
     Journal journal;
     std::vector<std::uint8_t> bytes;
     dev_t device = 0;
     ino_t inode = 0;
     std::int64_t lengthLeft = 0;
+    bool putBackAlready = false;
   };
   static Identity IdentityOf(const struct stat& status);
   void RememberIdentity();
@@ -217,6 +219,8 @@ class ImageFile {
   bool ReadFileAgain();
   bool WriteJournal(const Journal& journal, const struct stat& image, std::string* error, bool* inTheWay);
   void TakeFlushedRanges(const std::vector<FileRange>& ranges, std::size_t fileLength);
+  bool OwnJournalIsThere();
+  bool RemoveOwnJournalPutBackBefore(std::string* error);
   bool PutBackOwnJournal(std::string* error);
   FlushResult FailFlush(const std::vector<FileRange>& ranges, const Journal* journalLeft, const std::string& message,
                         std::string* error);

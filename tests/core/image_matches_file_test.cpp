@@ -343,6 +343,30 @@ TEST_F(ImageMatchesFile, AJournalRemovalThatDoesNotLastMakesTheSaveNotMade) {
   }
 }
 
+// The journal a save could not remove, once that save put its old bytes
+// back itself, has nothing left to put back: the next save removes it and
+// leaves whatever another program did since, even bytes it appended that
+// look like the zeros a longer save would leave.
+TEST_F(ImageMatchesFile, AJournalLeftAfterItsBytesWereBackIsRemovedWithoutTouchingTheFile) {
+  image.WriteByte(0x20, 0xAA);
+  image.WriteByte(0x10007, 0xCC);  // and longer, with zeros before it
+  ops.FailNth(Call::Unlink, 1, EBUSY);
+  RecordingMessageBoxes boxes;
+  ASSERT_EQ(FlushCommandWrites(image, boxes), CommandOutcome::WriteFailed);
+  ops.FailNth(Call::Unlink, 0, 0);
+  ASSERT_TRUE(fs::exists(JournalPathOf(path)));
+  Bytes theirs = Before();
+  theirs.resize(theirs.size() + 3, 0);
+  RewriteAsAnotherProgram(path, theirs);
+
+  image.WriteByte(0x30, 0xDD);
+  EXPECT_EQ(FlushCommandWrites(image, boxes), CommandOutcome::Done);
+  theirs[0x30] = 0xDD;
+  ExpectFile(theirs);
+  EXPECT_FALSE(fs::exists(JournalPathOf(path)));
+  ExpectImageIsTheFile();
+}
+
 // When the old bytes cannot be put back either, the save still reports
 // one outcome, not made, and the next save mends what it left.
 TEST_F(ImageMatchesFile, AJournalRemovalThatDoesNotLastAndAFailedPutBackLeaveTheFileToMend) {
