@@ -4,22 +4,33 @@
 #include <string>
 
 #include "core/file_operations.h"
+#include "core/image_file.h"
 #include "core/image_journal.h"
 #include "core/map_saving.h"
 #include "core/map_save_fixture.h"
+#include "support/image/synthetic_image.h"
 #include "support/silent_message_boxes.h"
 
-// What the rollback journal and the syncs cost a small save: the same Save of
-// a map (one painted cell and the record) on a file on disk, once as the
-// editor makes it, once with neither journal nor syncs, in the same run. The
-// files are made in the temporary folder (TMPDIR); point it at a local disk.
+// What the rollback journal and the syncs cost a save. The same Save of a
+// map (one painted cell and the record) on a file on disk, once as the
+// editor makes it, once with neither journal nor syncs; and a journaled save
+// of one byte of an expanded image (4 MiB and its header), once with the
+// journal's fingerprint of the whole file and once without it, each with
+// the syncs and without them, all in the same run. The files are made in the
+// temporary folder (TMPDIR); point it at a local disk.
 
 namespace ombrivale {
 namespace {
 
-// The system's calls without syncs and without a journal: its file cannot
-// be made, and the save (told so, and answered OK) writes without one.
-class WithoutJournalOrSyncs final : public PassedOnFileOperations {
+// The system's calls without syncs.
+class WithoutSyncs : public PassedOnFileOperations {
+ public:
+  int FSync(int) override { return 0; }
+};
+
+// Nor a journal: its file cannot be made, and the save (told so, and
+// answered OK) writes without one.
+class WithoutJournalOrSyncs final : public WithoutSyncs {
  public:
   explicit WithoutJournalOrSyncs(std::string journal) : journal_(std::move(journal)) {}
   int Open(const std::string& p, int f, mode_t m) override {
@@ -27,9 +38,8 @@ class WithoutJournalOrSyncs final : public PassedOnFileOperations {
       errno = EACCES;
       return -1;
     }
-    return PassedOnFileOperations::Open(p, f, m);
+    return WithoutSyncs::Open(p, f, m);
   }
-  int FSync(int) override { return 0; }
 
  private:
   std::string journal_;
@@ -52,6 +62,30 @@ void BM_SmallMapSave(benchmark::State& state, bool journaled) {
 }
 BENCHMARK_CAPTURE(BM_SmallMapSave, with_journal_and_syncs, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SmallMapSave, without_journal_or_syncs, false)->Unit(benchmark::kMillisecond);
+
+// A journaled save of one byte of an expanded image; `journal` says whether
+// the journal holds the fingerprint of the file outside that byte.
+void BM_SaveOfAnExpandedImage(benchmark::State& state, FlushJournal journal, bool synced) {
+  testing::SyntheticImage synthetic(0x400200);
+  synthetic.FillCounting(7);
+  WithoutSyncs unsynced;
+  ImageFile image(synced ? SystemFileOperations() : unsynced);
+  if (!image.Open(synthetic.WriteToTempFile())) state.SkipWithError("not opened");
+  std::uint8_t value = 0;
+  for (auto _ : state) {
+    image.WriteByte(0x2F0000, ++value);  // every save changes the byte
+    std::string error;
+    if (image.Flush(journal, &error) != FlushResult::Done) state.SkipWithError(error.c_str());
+  }
+}
+BENCHMARK_CAPTURE(BM_SaveOfAnExpandedImage, synced_with_fingerprint, FlushJournal::Write, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveOfAnExpandedImage, synced_without_fingerprint, FlushJournal::WriteWithoutFingerprint, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveOfAnExpandedImage, unsynced_with_fingerprint, FlushJournal::Write, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveOfAnExpandedImage, unsynced_without_fingerprint, FlushJournal::WriteWithoutFingerprint, false)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ombrivale

@@ -58,6 +58,9 @@ class PosixFileOperations final : public FileOperations {
   int FChown(int fd, uid_t owner, gid_t group) override {
     return RetriedWhileInterrupted([&] { return ::fchown(fd, owner, group); });
   }
+  int Access(const std::string& path, int mode) override {
+    return RetriedWhileInterrupted([&] { return ::access(path.c_str(), mode); });
+  }
   int Duplicate(int fd) override {
     return RetriedWhileInterrupted([&] { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); });
   }
@@ -102,7 +105,7 @@ std::optional<std::string> LinkTarget(FileOperations& ops, const std::string& pa
   // A target that fills the buffer may be longer: read again into a larger one.
   for (std::size_t size = 256;; size *= 2) {
     std::string target(size, '\0');
-    const ssize_t n = ops.ReadLink(path, target.data(), size);
+    const ssize_t n = RetriedWhileInterrupted([&] { return ops.ReadLink(path, target.data(), size); });
     if (n < 0) return std::nullopt;
     if (static_cast<std::size_t>(n) < size) {
       target.resize(static_cast<std::size_t>(n));

@@ -40,6 +40,9 @@ class FileOperations {
   virtual int Unlink(const std::string& path) = 0;
   virtual int FChmod(int fd, mode_t mode) = 0;
   virtual int FChown(int fd, uid_t owner, gid_t group) = 0;
+  // Whether this process may reach `path` in the ways of `mode` (R_OK, W_OK,
+  // X_OK, or F_OK for its being there), by its real user and groups.
+  virtual int Access(const std::string& path, int mode) = 0;
   // A second descriptor of the same open file (fcntl F_DUPFD_CLOEXEC): it
   // shares the file's position, and the lock below, with `fd`.
   virtual int Duplicate(int fd) = 0;
@@ -81,6 +84,7 @@ class PassedOnFileOperations : public FileOperations {
   int Unlink(const std::string& path) override { return to_.Unlink(path); }
   int FChmod(int fd, mode_t mode) override { return to_.FChmod(fd, mode); }
   int FChown(int fd, uid_t owner, gid_t group) override { return to_.FChown(fd, owner, group); }
+  int Access(const std::string& path, int mode) override { return to_.Access(path, mode); }
   int Duplicate(int fd) override { return to_.Duplicate(fd); }
   int LockForWriting(int fd) override { return to_.LockForWriting(fd); }
 
@@ -103,7 +107,8 @@ auto RetriedWhileInterrupted(Call call) {
 }
 
 // The target of the symbolic link `path`, whatever its length; nothing when
-// it cannot be read (errno says why).
+// it cannot be read (errno says why). A read a signal interrupts is made
+// again.
 std::optional<std::string> LinkTarget(FileOperations& ops, const std::string& path);
 
 // The system's text for an errno value ("No space left on device").

@@ -69,9 +69,9 @@ std::optional<std::string> ReplaceRefusal(const std::string& path) {
   return std::nullopt;
 }
 
-std::optional<std::string> FolderWriteRefusal(const std::string& path) {
-  const fs::path folder = fs::path(ResolvedPath(path)).parent_path();
-  if (RetriedWhileInterrupted([&] { return ::access(folder.c_str(), W_OK | X_OK); }) == 0) return std::nullopt;
+std::optional<std::string> FolderWriteRefusal(const std::string& path, FileOperations& ops) {
+  const fs::path folder = fs::path(ResolvedPath(path, ops)).parent_path();
+  if (RetriedWhileInterrupted([&] { return ops.Access(folder.string(), W_OK | X_OK); }) == 0) return std::nullopt;
   const std::string reason = SystemReason();
   return "the folder " + folder.string() + " cannot be written to: " + reason;
 }

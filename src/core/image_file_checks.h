@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/file_operations.h"
 #include "core/patch_flags.h"
 
 namespace ombrivale {
@@ -56,7 +57,8 @@ std::optional<std::string> ReplaceRefusal(const std::string& path);
 // Why no file can be made under the name `path` (links followed): its
 // folder does not exist, or this process may not write into it ("the
 // folder /x cannot be written to: Permission denied"). Nothing when a file
-// can be made there.
-std::optional<std::string> FolderWriteRefusal(const std::string& path);
+// can be made there. Every look (through `ops`) is made again when a signal
+// interrupts it.
+std::optional<std::string> FolderWriteRefusal(const std::string& path, FileOperations& ops = SystemFileOperations());
 
 }  // namespace ombrivale

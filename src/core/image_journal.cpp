@@ -366,10 +366,50 @@ std::optional<std::string> WhatStandsAt(FileOperations& ops, const std::string& 
   return "a symbolic link to " + *target + (missing ? ", which does not exist" : "");
 }
 
+namespace {
+
+// "at /x/a.smc-journal, the name at which the editor keeps the journal of a
+// save of /x/a.smc"
+std::string AtTheJournalsName(const std::string& journalPath, const std::string& imagePath) {
+  return "at " + journalPath + ", the name at which the editor keeps the journal of a save of " + imagePath;
+}
+
+}  // namespace
+
 std::string JournalNameTakenDescription(const std::string& journalPath, const std::string& imagePath,
                                         const std::string& what) {
-  return "There is " + what + " at " + journalPath + ", the name at which the editor keeps the journal of a save of " +
-         imagePath + ". It is not a journal, and no save of the file can be made while it is there.";
+  return "There is " + what + " " + AtTheJournalsName(journalPath, imagePath) +
+         ". It is not a journal, and no save of the file can be made while it is there.";
+}
+
+std::string SaveBlockedAtJournalName(FileOperations& ops, int imageFd, const std::string& imagePath) {
+  const std::string journal = JournalPathOf(imagePath);
+  const std::string moveIt = " Nothing was written. Move or remove what is at that name, then save again.";
+  const JournalRestoreResult found = InspectLeftJournal(ops, imageFd, imagePath);
+  switch (found.outcome) {
+    case JournalRestore::Restored:
+      return "The journal " + journal + " of an earlier save of " + imagePath +
+             " that did not finish is beside it, so nothing was written. Opening the file again offers to put back "
+             "the bytes that save replaced.";
+    case JournalRestore::Discarded:
+      return "The start of a journal is " + AtTheJournalsName(journal, imagePath) +
+             ", left by an earlier save that stopped before it changed the file, so nothing was written. Opening the "
+             "file again removes it.";
+    case JournalRestore::InTheWay:
+      return JournalNameTakenDescription(journal, imagePath, found.reason) + moveIt;
+    case JournalRestore::DoesNotBelong:
+      return "There is a journal " + AtTheJournalsName(journal, imagePath) +
+             ", but it does not belong to the file as it is now: " + found.reason + "." + moveIt;
+    case JournalRestore::Damaged:
+      return "There is a file " + AtTheJournalsName(journal, imagePath) + ", and it cannot be used as a journal: " +
+             found.reason + "." + moveIt;
+    case JournalRestore::NoJournal:
+      return "Something was " + AtTheJournalsName(journal, imagePath) +
+             " as the save began, and is gone now. Nothing was written; save again.";
+    case JournalRestore::Failed:
+      break;
+  }
+  return "There is a file " + AtTheJournalsName(journal, imagePath) + ", and " + found.reason + "." + moveIt;
 }
 
 JournalRestoreResult InspectLeftJournal(FileOperations& ops, int imageFd, const std::string& imagePath) {
@@ -377,7 +417,29 @@ JournalRestoreResult InspectLeftJournal(FileOperations& ops, int imageFd, const 
   return Inspect(ops, imageFd, imagePath, &journal);
 }
 
-JournalRestoreResult RestoreFromJournal(FileOperations& ops, int imageFd, const std::string& imagePath) {
+bool PutBackOldBytes(FileOperations& ops, int imageFd, const Journal& journal, std::string* reason) {
+  const auto failed = [&](const std::string& what) {
+    const int cause = errno;
+    if (reason) *reason = what + ": " + SystemReason(cause);
+    return false;
+  };
+  std::string why;
+  for (const JournalRecord& r : journal.records) {
+    if (!WriteFully(ops, imageFd, r.original, r.position, &why)) {
+      if (reason) *reason = "the old bytes could not be written back: " + why;
+      return false;
+    }
+  }
+  struct stat status {};
+  if (ops.FStat(imageFd, &status) != 0) return failed("the file could not be examined");
+  if (status.st_size != journal.lengthBefore && ops.FTruncate(imageFd, static_cast<off_t>(journal.lengthBefore)) != 0)
+    return failed("the file could not be cut back to its old length");
+  if (ops.FSync(imageFd) != 0) return failed("the file could not be synced");
+  return true;
+}
+
+JournalRestoreResult RestoreFromJournal(FileOperations& ops, int imageFd, const std::string& imagePath,
+                                        Journal* putBack) {
   const std::string journalPath = JournalPathOf(imagePath);
   Journal journal;
   const JournalRestoreResult found = Inspect(ops, imageFd, imagePath, &journal);
@@ -390,15 +452,8 @@ JournalRestoreResult RestoreFromJournal(FileOperations& ops, int imageFd, const 
   }
   if (found.outcome != JournalRestore::Restored) return found;
 
-  for (const JournalRecord& r : journal.records) {
-    if (!WriteFully(ops, imageFd, r.original, r.position, &reason))
-      return Outcome(JournalRestore::Failed, "the old bytes could not be written back: " + reason);
-  }
-  struct stat status {};
-  if (ops.FStat(imageFd, &status) != 0) return Failed("the file could not be examined");
-  if (status.st_size != journal.lengthBefore && ops.FTruncate(imageFd, static_cast<off_t>(journal.lengthBefore)) != 0)
-    return Failed("the file could not be cut back to its old length");
-  if (ops.FSync(imageFd) != 0) return Failed("the file could not be synced");
+  if (!PutBackOldBytes(ops, imageFd, journal, &reason)) return Outcome(JournalRestore::Failed, reason);
+  if (putBack) *putBack = journal;
   if (ops.Unlink(journalPath) != 0) return Failed("the journal could not be removed");
   if (!SyncDirectoryOf(ops, journalPath, &reason))
     return Outcome(JournalRestore::Failed, "the folder could not be synced: " + reason);

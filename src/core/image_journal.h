@@ -131,6 +131,14 @@ std::optional<std::string> WhatStandsAt(FileOperations& ops, const std::string& 
 std::string JournalNameTakenDescription(const std::string& journalPath, const std::string& imagePath,
                                         const std::string& what);
 
+// What a save of the image `imagePath` (open as `imageFd`) says when it
+// finds its journal's name taken and so writes nothing: what is there,
+// where, and what to do. A journal that the next Open deals with (one that
+// fits the file as it is now, or one cut short before its save changed the
+// file) is left to that; anything else is to be moved or removed. Looks
+// without changing anything, and follows no link at that name.
+std::string SaveBlockedAtJournalName(FileOperations& ops, int imageFd, const std::string& imagePath);
+
 // Looks at the journal left beside the image `imagePath`, which is open for
 // reading and writing as `imageFd` (and locked by the caller), and changes
 // nothing: NoJournal; Discarded for an incomplete journal of a save that
@@ -142,11 +150,19 @@ std::string JournalNameTakenDescription(const std::string& journalPath, const st
 // InTheWay; Failed). A link at the journal's name is not followed.
 JournalRestoreResult InspectLeftJournal(FileOperations& ops, int imageFd, const std::string& imagePath);
 
+// Writes the old bytes of every record of `journal` back through `imageFd`,
+// cuts the file to its old length and syncs it: the file is then again what
+// it was before that save. False, with the step and the system's reason,
+// when a call fails.
+bool PutBackOldBytes(FileOperations& ops, int imageFd, const Journal& journal, std::string* reason);
+
 // Puts back the bytes of the journal left beside `imagePath`, if there is
 // one and the file passes its test (see above): the records are written
 // through `imageFd`, the file is cut to its old length and synced, and only
 // then the journal is removed and its folder synced. An incomplete journal
-// is removed. `imageFd` stays open.
-JournalRestoreResult RestoreFromJournal(FileOperations& ops, int imageFd, const std::string& imagePath);
+// is removed. `imageFd` stays open. When the old bytes went back (Restored,
+// or Failed once they are in the file), `putBack` gets the journal.
+JournalRestoreResult RestoreFromJournal(FileOperations& ops, int imageFd, const std::string& imagePath,
+                                        Journal* putBack = nullptr);
 
 }  // namespace ombrivale

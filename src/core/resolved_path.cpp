@@ -35,14 +35,12 @@ std::string Joined(const std::vector<std::string>& folders) {
 
 }  // namespace
 
-// Walks the path a name at a time through the system's own calls (which go
-// on after EINTR), as the system does when it opens it: a link is replaced
-// by its target where it stands, so that ".." after it leaves the folder
-// the target is in.
-std::string ResolvedPath(const std::string& path) {
+// Walks the path a name at a time, as the system does when it opens it: a
+// link is replaced by its target where it stands, so that ".." after it
+// leaves the folder the target is in.
+std::string ResolvedPath(const std::string& path, FileOperations& ops) {
   // As many links as the system itself follows before it gives up (ELOOP).
   constexpr int kMostLinks = 40;
-  FileOperations& ops = SystemFileOperations();
   std::error_code ec;
   const fs::path absolute = fs::absolute(path, ec);
   if (ec) return path;
@@ -60,7 +58,7 @@ std::string ResolvedPath(const std::string& path) {
     folders.push_back(name);
     const std::string here = Joined(folders);
     struct stat status {};
-    if (ops.LStat(here, &status) != 0) {
+    if (RetriedWhileInterrupted([&] { return ops.LStat(here, &status); }) != 0) {
       // The last name need not exist yet: a file made there is the one meant.
       return errno == ENOENT && names.empty() ? here : path;
     }

@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 class ImageLock : public ::testing::Test {
  protected:
   ImageLock() : synthetic(0x4000) {
-    for (std::size_t i = 0; i < synthetic.bytes().size(); ++i) synthetic.bytes()[i] = static_cast<std::uint8_t>(i * 7);
+    synthetic.FillCounting(7);
     path = synthetic.WriteToTempFile();
   }
   ~ImageLock() override { fs::remove(JournalPathOf(path)); }

@@ -35,6 +35,13 @@ class RecordingMessageBoxes : public MessageBoxes {
     for (const auto& s : shown) out.push_back(s.prompt);
     return out;
   }
+  // The prompts of the OK/Cancel questions shown, in order.
+  std::vector<std::string> Questions() const {
+    std::vector<std::string> out;
+    for (const auto& s : shown)
+      if (s.buttons == MessageButtons::OkCancel) out.push_back(s.prompt);
+    return out;
+  }
   void Clear() { shown.clear(); }
 
   std::vector<Shown> shown;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace ombrivale::testing {
 
@@ -44,11 +45,12 @@ inline void GiveToPlainUser(const std::filesystem::path& path) {
 }
 
 // Runs `body` in a child process without root rights (as "nobody" when this
-// process is root) and returns the text it returned; the test checks that
-// text and the files afterwards. A child that cannot give up its rights, or
-// that dies, returns a text that says so. The child ends without running
-// this process's exit handlers.
-inline std::string RunWithoutRoot(const std::function<std::string()>& body) {
+// process is root, belonging to the supplementary `groups` besides its own)
+// and returns the text it returned; the test checks that text and the files
+// afterwards. A child that cannot give up its rights, or that dies, returns
+// a text that says so. The child ends without running this process's exit
+// handlers. A plain user keeps the groups it has.
+inline std::string RunWithoutRoot(const std::function<std::string()>& body, const std::vector<gid_t>& groups = {}) {
   const std::optional<PlainUser> user = UserToBecome();
   int fds[2];
   if (::pipe(fds) != 0) return "no pipe to the child";
@@ -57,7 +59,8 @@ inline std::string RunWithoutRoot(const std::function<std::string()>& body) {
   if (pid == 0) {
     ::close(fds[0]);
     std::string out;
-    if (user && (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 || ::setuid(user->uid) != 0))
+    if (user && (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(user->gid) != 0 ||
+                 ::setuid(user->uid) != 0))
       out = "the child could not give up its root rights";
     else if (::geteuid() == 0)
       out = "the child still has root rights";

@@ -86,13 +86,6 @@ class Form9UnsavedEdits : public TwoScriptsTest {
         return;
     }
   }
-  // The OK/Cancel questions shown.
-  std::vector<std::string> Questions() const {
-    std::vector<std::string> out;
-    for (const auto& shown : boxes.shown)
-      if (shown.buttons == MessageButtons::OkCancel) out.push_back(shown.prompt);
-    return out;
-  }
   // Another window of the editor is the active one.
   void ActivateMainWindow() {
     form->show();
@@ -105,7 +98,7 @@ class Form9UnsavedEdits : public TwoScriptsTest {
 };
 
 TEST_F(Form9UnsavedEdits, ATypedCellIsDroppedOnlyAfterOk) {
-  for (const Drop drop : {Drop::Close, Drop::EventEditor, Drop::EventOffset}) {
+  for (const Drop drop : {Drop::Close, Drop::EventEditor, Drop::EventOffset, Drop::MainWindowClose}) {
     for (const MessageAnswer answer : {MessageAnswer::Cancel, MessageAnswer::Ok}) {
       SCOPED_TRACE(std::string(NameOf(drop)) + (answer == MessageAnswer::Ok ? ", OK" : ", Cancel"));
       form = std::make_unique<Form1>(boxes, dialogs);
@@ -123,8 +116,13 @@ TEST_F(Form9UnsavedEdits, ATypedCellIsDroppedOnlyAfterOk) {
       EXPECT_EQ(boxes.shown[0].prompt, PromptOf(drop));
       EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::OkCancel);
       EXPECT_FALSE(boxes.shown[0].title.has_value());
+      // A reload closes nothing: its question says the script is listed again.
+      const bool reload = drop == Drop::EventEditor || drop == Drop::EventOffset;
+      EXPECT_EQ(boxes.shown[0].prompt.rfind(reload ? "Listing the script again" : "Closing the event script window", 0),
+                0u);
       DeleteUnloadedWindows();
       if (answer == MessageAnswer::Cancel) {
+        EXPECT_TRUE(form->isVisible()) << "every window stays";
         ASSERT_FALSE(window.isNull());
         EXPECT_EQ(Loaded(), window.data());
         EXPECT_TRUE(window->isVisible());
@@ -143,7 +141,7 @@ TEST_F(Form9UnsavedEdits, ATypedCellIsDroppedOnlyAfterOk) {
       } else {
         EXPECT_TRUE(window.isNull()) << "the edited window is gone";
         Form9* now = Loaded();
-        if (drop == Drop::Close) {
+        if (drop == Drop::Close || drop == Drop::MainWindowClose) {
           EXPECT_EQ(now, nullptr);
         } else {
           ASSERT_NE(now, nullptr);
@@ -259,7 +257,7 @@ TEST_F(Form9UnsavedEdits, ChangesUndoneAndWindowsWithoutAScriptAreNotAskedAbout)
 
       DropThe(*window, drop);
 
-      EXPECT_EQ(Questions(), std::vector<std::string>{});
+      EXPECT_EQ(boxes.Questions(), std::vector<std::string>{});
       DeleteUnloadedWindows();
       EXPECT_TRUE(window.isNull()) << "the window went";
       EXPECT_EQ(form->isVisible(), drop != Drop::MainWindowClose);

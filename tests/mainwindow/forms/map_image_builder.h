@@ -101,4 +101,18 @@ inline std::vector<std::uint8_t> LayerCells(int layer, int width, int height) {
   return cells;
 }
 
+// Map `map` with all three layers 16 x 16, in layouts 4, 5 and 6 of their
+// own (the cells of LayerCells), drawn with palette `palette`.
+inline void PutSixteenSquareMap(SyntheticImage& image, int map, int palette) {
+  MapRecordFields fields;
+  fields.layoutIndex1 = 4;
+  fields.layoutIndex2 = 5;
+  fields.layoutIndex3 = 6;
+  fields.palette = palette;
+  PutMapRecord(image, map, fields);
+  PutLayerLayout(image, 4, 0x3000, LayerCells(4, 16, 16));
+  PutLayerLayout(image, 5, 0x3800, LayerCells(5, 16, 16));
+  PutLayerLayout(image, 6, 0x4000, LayerCells(6, 16, 16));
+}
+
 }  // namespace ombrivale::testing

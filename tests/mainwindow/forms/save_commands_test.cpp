@@ -23,17 +23,7 @@ constexpr ImagePosition kLayer2At = kLayerDataBlock + 0x1800;  // map 5's layer 
 // A main window with the buildable map 5 and map 7 in an image on disk.
 class Form1Save : public Form1Test {
  protected:
-  Form1Save() : map(image) {
-    MapRecordFields seven;
-    seven.layoutIndex1 = 4;
-    seven.layoutIndex2 = 5;
-    seven.layoutIndex3 = 6;
-    seven.palette = 3;
-    PutMapRecord(image, kOtherMap, seven);
-    PutLayerLayout(image, 4, 0x3000, LayerCells(4, 16, 16));
-    PutLayerLayout(image, 5, 0x3800, LayerCells(5, 16, 16));
-    PutLayerLayout(image, 6, 0x4000, LayerCells(6, 16, 16));
-  }
+  Form1Save() : map(image) { PutSixteenSquareMap(image, kOtherMap, 3); }
 
   void OpenAndSelect() {
     OpenThroughMenu(image);

@@ -29,6 +29,9 @@ class SyntheticImage {
   // Encodes `data` with the layer encoder and puts the block at `position`;
   // returns the block's length.
   std::size_t PutLzssBlock(ImagePosition position, std::span<const std::uint8_t> data);
+  // Every byte i holds i * step (its low byte), so that a byte out of place
+  // shows.
+  SyntheticImage& FillCounting(std::uint8_t step);
   std::uint8_t At(ImagePosition position) const { return bytes_.at(static_cast<std::size_t>(position)); }
 
   // Writes the bytes to a new temporary file and returns its path; the file
@@ -49,11 +52,17 @@ class SyntheticImage {
 // The bytes of a file on disk.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
 
+// Makes the file at `path` hold exactly `bytes`, as another program would.
+void WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
 // Positions at which two byte vectors differ (a longer one differs at every
 // extra position).
 std::vector<std::size_t> DifferingPositions(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b);
 
 // A fresh, empty temporary directory, removed by the caller when done.
 std::filesystem::path MakeTempDirectory();
+
+// The names in the directory `dir`, sorted.
+std::vector<std::string> NamesIn(const std::filesystem::path& dir);
 
 }  // namespace ombrivale::testing
