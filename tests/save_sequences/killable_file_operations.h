@@ -152,6 +152,9 @@ class KillableFileOperations final : public FileOperations {
   int FChown(int fd, uid_t owner, gid_t group) override {
     return Call("fchown " + PathOf(fd), 0, [&](std::size_t) { return System().FChown(fd, owner, group); });
   }
+  int Access(const std::string& path, int mode) override {
+    return Call("access " + path, 0, [&](std::size_t) { return System().Access(path, mode); });
+  }
   int Duplicate(int fd) override {
     const std::string path = PathOf(fd);
     return Call("duplicate " + path, 0, [&](std::size_t) {
