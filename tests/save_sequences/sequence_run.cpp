@@ -110,17 +110,36 @@ std::optional<Bytes> PutBack(const Bytes& journalBytes, const Bytes& file, bool 
   return before;
 }
 
-// A file with what stands beside it as its journal.
+// The file already holds every byte the journal's save wrote, at the length
+// it gave the file: that save had written everything, and only its journal
+// was left.
+bool AllWritten(const Bytes& journalBytes, const Bytes& file) {
+  const DecodedJournal decoded = DecodeJournal(journalBytes);
+  if (decoded.state != JournalState::Valid || static_cast<std::int64_t>(file.size()) != decoded.journal.lengthAfter)
+    return false;
+  return std::all_of(decoded.journal.records.begin(), decoded.journal.records.end(), [&](const JournalRecord& r) {
+    return std::equal(r.replacement.begin(), r.replacement.end(), file.begin() + static_cast<std::ptrdiff_t>(r.position));
+  });
+}
+
+// A file with what stands beside it as its journal, and beside its other
+// names (hard links in its folder), which an Open of it looks at too.
 struct FileState {
   std::string path;
   std::optional<Bytes> file;
   std::optional<Bytes> journal;
+  std::vector<Bytes> otherJournals;
   std::optional<FileId> id;
-  // The file as it is once the journal beside it is put back, when it
-  // belongs to it; the file otherwise.
+  std::optional<Bytes> PutBackBy(const Bytes& journalBytes) const {
+    return file ? PutBack(journalBytes, *file) : std::nullopt;
+  }
+  // The file as it is once a journal beside it that belongs to it is put
+  // back; the file otherwise.
   std::optional<Bytes> Resolved() const {
-    if (file && journal)
-      if (std::optional<Bytes> before = PutBack(*journal, *file)) return before;
+    if (journal)
+      if (std::optional<Bytes> before = PutBackBy(*journal)) return before;
+    for (const Bytes& other : otherJournals)
+      if (std::optional<Bytes> before = PutBackBy(other)) return before;
     return file;
   }
 };
@@ -133,8 +152,13 @@ std::string JournalOf(const std::string& path) {
   return JournalPathOf(ec ? path : real.string());
 }
 
-FileState StateOf(const std::string& path) {
-  return {path, ReadFileAt(path), ReadFileAt(JournalOf(path)), IdOf(path)};
+// `names`: every name in the folder that may be another name of the file.
+FileState StateOf(const std::string& path, const std::vector<std::string>& names = {}) {
+  FileState state{path, ReadFileAt(path), ReadFileAt(JournalOf(path)), {}, IdOf(path)};
+  for (const std::string& name : names)
+    if (JournalOf(name) != JournalOf(path) && state.id && IdOf(name) == state.id)
+      if (std::optional<Bytes> journal = ReadFileAt(JournalOf(name))) state.otherJournals.push_back(*journal);
+  return state;
 }
 
 // What a name's file was as a step began, to see it untouched after.
@@ -266,8 +290,10 @@ class Run {
   static std::vector<Bytes> Legal(const FileState& state) {
     std::vector<Bytes> legal;
     if (state.file) legal.push_back(*state.file);
-    if (state.file && state.journal)
-      if (std::optional<Bytes> before = PutBack(*state.journal, *state.file)) legal.push_back(*before);
+    if (state.journal)
+      if (std::optional<Bytes> before = state.PutBackBy(*state.journal)) legal.push_back(*before);
+    for (const Bytes& other : state.otherJournals)
+      if (std::optional<Bytes> before = state.PutBackBy(other)) legal.push_back(*before);
     return legal;
   }
   static bool IsAny(const Bytes& bytes, const std::vector<Bytes>& legal) {
@@ -288,7 +314,9 @@ class Run {
   void ExpectCopyIsFile(const std::string& when, const FileState* taken = nullptr) {
     if (!editor_ || !editor_->image.IsOpen() || unseen_ != Seen::No) return;
     const ImageFile& image = editor_->image;
-    const FileState now = taken && taken->path == image.Path() ? *taken : StateOf(image.Path());
+    // Only the journal beside its own name: a command looks at no other.
+    FileState now = taken && taken->path == image.Path() ? *taken : StateOf(image.Path());
+    now.otherJournals.clear();
     if (!now.file) Fail("the editor's file is gone", image.Path());
     const Bytes file = *now.Resolved();
     const std::span<const std::uint8_t> copy = image.Bytes();
@@ -337,12 +365,13 @@ class Run {
     }
     EditorSession& editor = *editor_;
     const std::string path = editor.image.Path();
-    const FileState before = StateOf(path);
+    const FileState before = StateOf(path, AllNames());
     if (!before.file) Fail("the editor's file is gone", path);
     std::vector<Bytes> legal = Legal(before);
     if (ownJournal_ && before.journal == ownJournal_->bytes && JournalOf(path) == ownJournal_->path &&
         before.id == ownJournal_->file)
-      if (std::optional<Bytes> taken = PutBack(*before.journal, *before.file, false)) legal.push_back(*taken);
+      if (std::optional<Bytes> taken = PutBack(*before.journal, *before.file, false))
+        legal.push_back(*taken);
     const Bytes copyBefore(editor.image.Bytes().begin(), editor.image.Bytes().end());
     const bool mending = editor.image.HasUnflushedWrites();
     const std::vector<Untouched> names = LookAtNames();
@@ -400,7 +429,7 @@ class Run {
     }
     if (editor.ops.Fired()) line_ += " (fault fired)";
 
-    const FileState after = StateOf(path);
+    const FileState after = StateOf(path, AllNames());
     if (!after.file) Fail("the editor's file is gone", path);
     ExpectJournalNoMoreReadable(path, before.journal);
     if (before.journal && !after.journal) ++counts_["a command put its journal back"];
@@ -464,7 +493,7 @@ class Run {
   static void ExpectNoJournalLeft(const FileState& before, const FileState& after, const std::string& reported) {
     if (!after.journal) return;
     if (after.journal != before.journal) Fail(reported + ", but a journal is left beside the file", after.path);
-    if (after.file != before.file && PutBack(*after.journal, *after.file))
+    if (after.file != before.file && after.PutBackBy(*after.journal))
       Fail(reported + ", but the journal beside the file would put the old bytes back", after.path);
   }
 
@@ -567,11 +596,8 @@ class Run {
     line_ += "; a new editor opens " + fs::path(name).filename().string();
     bool opened = OpenImage(*editor_, name);
     if (!opened) {
-      const FileState state = StateOf(path);
-      const bool there = fs::exists(fs::symlink_status(JournalOf(path)));
-      if (state.file && there && !(state.journal && PutBack(*state.journal, *state.file))) {
-        line_ += " (what does not belong at the journal's name moved away)";
-        fs::remove_all(JournalOf(path));
+      if (MoveAwayWhatDoesNotBelong(path)) {
+        line_ += " (what does not belong at a journal's name moved away)";
         editor_->boxes.Clear();
         opened = OpenImage(*editor_, name);
       }
@@ -590,11 +616,38 @@ class Run {
     ExpectCopyIsFile("after a new Open");
   }
 
+  // The names in the folder that may be names of the same file.
+  std::vector<std::string> AllNames() const {
+    std::vector<std::string> names;
+    for (FileName name : {FileName::A, FileName::B, FileName::SymbolicLink, FileName::HardLink, FileName::Fresh})
+      names.push_back(NamePath(name));
+    return names;
+  }
+
+  // Removes, as the user would, whatever stands at the journal's name of
+  // the file `path` names, or of another of its names, and does not belong
+  // to it; true when there was any.
+  bool MoveAwayWhatDoesNotBelong(const std::string& path) const {
+    const FileState state = StateOf(path, AllNames());
+    bool moved = false;
+    std::vector<std::string> journals = {JournalOf(path)};
+    for (const std::string& name : AllNames())
+      if (state.id && IdOf(name) == state.id) journals.push_back(JournalOf(name));
+    for (const std::string& journal : journals) {
+      if (!fs::exists(fs::symlink_status(journal))) continue;
+      const std::optional<Bytes> bytes = ReadFileAt(journal);
+      if (bytes && state.PutBackBy(*bytes)) continue;
+      fs::remove_all(journal);
+      moved = true;
+    }
+    return moved;
+  }
+
   // ---- Open ---------------------------------------------------------------
 
   void RunOpen(const Step& s) {
     const std::string name = NamePath(s.name);
-    const FileState before = StateOf(name);
+    const FileState before = StateOf(name, AllNames());
     const std::vector<Bytes> legal = Legal(before);
     const std::vector<Untouched> names = LookAtNames();
     const std::optional<FileId> wasOpen = IdOf(EditorPath());
@@ -615,7 +668,7 @@ class Run {
     line_ += opened ? "  -> opened" : "  -> not opened";
     ++counts_[opened ? "Open opened" : "Open refused"];
     if (editor_->boxes.Answered(Question::PutBack)) ++counts_["asked: put a journal back"];
-    const FileState after = StateOf(name);
+    const FileState after = StateOf(name, AllNames());
     if (!after.file || !IsAny(*after.file, legal))
       Fail("Open changed the file other than by putting its journal back",
            (after.file ? AgainstLegal("the file", *after.file, legal) : std::string()) + LastMessage());
@@ -625,7 +678,7 @@ class Run {
       openedName_ = name;
       ownJournal_.reset();
       unseen_ = Seen::No;
-    } else if (before.journal && !PutBack(*before.journal, *before.file) && after.journal != before.journal) {
+    } else if (before.journal && !before.PutBackBy(*before.journal) && after.journal != before.journal) {
       Fail("a journal that does not belong was changed or removed", name);
     }
     ExpectUntouched(names, {before.id, wasOpen});
@@ -638,7 +691,9 @@ class Run {
   // any other stops the Open.
   void ExpectJournalTakenAsOpened(const FileState& before, const Bytes& opened) const {
     if (!before.journal || !before.file) return;
-    if (const std::optional<Bytes> put = PutBack(*before.journal, *before.file)) {
+    if (const std::optional<Bytes> put = before.PutBackBy(*before.journal)) {
+      // A save that had written every byte is kept as it left the file.
+      if (opened == *before.file && AllWritten(*before.journal, *before.file)) return;
       if (editor_->boxes.Answered(Question::PutBack) != MessageAnswer::Ok)
         Fail("Open put a journal back without asking", before.path + LastMessage());
       if (opened != *put)
@@ -722,17 +777,13 @@ class Run {
           fs::create_symlink(folder_ / "nowhere", journal);
         break;
       }
-      case OutsideChange::MoveJournalAway: {
+      case OutsideChange::MoveJournalAway:
         changesFile = false;
-        const std::string journal = JournalOf(path);
-        const std::optional<Bytes> bytes = ReadFileAt(journal);
-        if (!fs::exists(fs::symlink_status(journal)) || (bytes && PutBack(*bytes, *file))) {
+        if (!MoveAwayWhatDoesNotBelong(path)) {
           line_ += " (nothing there that does not belong)";
           return;
         }
-        fs::remove_all(journal);
         break;
-      }
     }
     ++counts_[std::string("another program: ") + ChangeText(s.change)];
     if (changesFile && editor_->image.IsOpen()) unseen_ = Seen::Yes;
