@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "support/image/synthetic_image.h"
 
 namespace ombrivale::testing {
 
