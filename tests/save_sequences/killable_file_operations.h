@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,8 +28,9 @@ struct CallFault {
   Kind kind = Kind::None;
   // 1-based among the step's file calls.
   int atCall = 0;
-  // Error: the errno the call fails with. A close still closes (Linux
-  // closes the descriptor whatever close returns).
+  // Error: the errno the call fails with, where the system gives it for
+  // such a call (see ErrorFor). A close still closes (Linux closes the
+  // descriptor whatever close returns).
   int error = 0;
   // Kill: the call is made first (a write then puts only `part` of its
   // bytes on disk, modulo its length), or the editor dies just before it.
@@ -101,10 +104,12 @@ class KillableFileOperations final : public FileOperations {
     if (Due()) {
       switch (fault_.kind) {
         case CallFault::Kind::Error:
-        case CallFault::Kind::Interrupt:
-          Mark(fault_.kind == CallFault::Kind::Error ? fault_.error : EINTR);
-          errno = fault_.kind == CallFault::Kind::Error ? fault_.error : EINTR;
+        case CallFault::Kind::Interrupt: {
+          const int error = fault_.kind == CallFault::Kind::Error ? ErrorFor(what, fault_.error) : EINTR;
+          Mark(error);
+          errno = error;
           return -1;
+        }
         default:
           // A kill is not thrown from a close (the editor closes in
           // destructors): it comes at the next call.
@@ -180,6 +185,26 @@ class KillableFileOperations final : public FileOperations {
     log_.push_back(what);
   }
   bool Due() const { return fault_.kind != CallFault::Kind::None && calls_ == fault_.atCall; }
+
+  // The error a call of this kind can fail with: the chosen one where the
+  // system gives it for such a call, otherwise EIO (a device or a network
+  // file system gives that to any call). A lock fails only as the system
+  // fails it when another opening of the file holds it, and a duplicate
+  // only when the process runs out of descriptors: neither is failed here.
+  static int ErrorFor(const std::string& what, int chosen) {
+    const std::string verb = what.substr(0, what.find(' '));
+    if (verb == "lock" || verb == "duplicate") return 0;
+    const bool space = chosen == ENOSPC || chosen == EDQUOT;
+    // Calls that write, or make or remove a name, can run out of room or be
+    // refused; a look at a file only fails when its device does.
+    static const char* kWriting[] = {"open", "pwrite", "fsync", "close", "rename", "ftruncate", "fsetxattr"};
+    static const char* kRefusable[] = {"open", "rename", "unlink", "fchmod", "fchown", "fsetxattr", "access"};
+    const auto among = [&](const auto& verbs) {
+      return std::find(std::begin(verbs), std::end(verbs), verb) != std::end(verbs);
+    };
+    if (chosen == EIO || (space && among(kWriting)) || (chosen == EACCES && among(kRefusable))) return chosen;
+    return EIO;
+  }
   void Mark(int error) {
     fired_ = true;
     log_.back() += error == 0 ? "  <- killed" : std::string("  <- ") + SystemReason(error);
@@ -209,9 +234,12 @@ class KillableFileOperations final : public FileOperations {
       const std::size_t part = count == 0 ? 0 : fault_.part % count;
       switch (fault_.kind) {
         case CallFault::Kind::Error:
-          Mark(fault_.error);
-          errno = fault_.error;
-          return -1;
+          if (const int error = ErrorFor(what, fault_.error)) {
+            Mark(error);
+            errno = error;
+            return -1;
+          }
+          break;
         case CallFault::Kind::Kill:
           if (fault_.killAfter && (count == 0 || part > 0)) make(part);
           Kill();

@@ -414,9 +414,12 @@ class Run {
       std::vector<Bytes> afterKill = legal;
       if ((!saveAs || inPlace) && flushed) afterKill.push_back(intended);
       ExpectJournalNoMoreReadable(path, before.journal);
+      // As the kill left it: the new editor's Open may move what is at a
+      // journal's name away, and a Save As may have aimed at one.
+      const FileState targetAtKill = saveAs ? StateOf(target) : FileState{};
       Recover(name, path, afterKill);
       ExpectUntouched(names, {before.id, targetBefore.id, IdOf(path), IdOf(target)});
-      if (saveAs && !inPlace) ExpectTargetLegal(targetBefore, path, copyWrites, "after a kill");
+      if (saveAs && !inPlace) ExpectTargetLegal(targetBefore, targetAtKill, path, copyWrites, "after a kill");
       return;
     }
     line_ += std::string("  -> ") + ReportName(report);
@@ -540,7 +543,8 @@ class Run {
     if (report != Report::Done) {
       // A copy the message says was made, but not opened, is whole.
       const std::string said = editor_->boxes.Said("was made, with this command's changes") ? " (said to be made)" : "";
-      if (!said.empty() && IsWholeCopy(target, *source, copyWrites)) return;
+      const std::optional<Bytes> made = ReadFileAt(target);
+      if (!said.empty() && made && IsWholeCopy(*made, *source, copyWrites)) return;
       const FileState now = StateOf(target);
       if (now.file != targetBefore.file || now.id != targetBefore.id)
         Fail(std::string("Save As reported ") + ReportName(report) + ", but the file it would replace changed" + said,
@@ -566,25 +570,22 @@ class Run {
     }
   }
 
-  // The file at `target` is `source` with the Save As's writes.
-  static bool IsWholeCopy(const std::string& target, const Bytes& source,
-                          const std::function<void(ImageFile&)>& copyWrites) {
-    const std::optional<Bytes> now = ReadFileAt(target);
-    if (!copyWrites || !now) return false;
+  // `copy` is `source` with the Save As's writes.
+  static bool IsWholeCopy(const Bytes& copy, const Bytes& source, const std::function<void(ImageFile&)>& copyWrites) {
+    if (!copyWrites) return false;
     ImageFile expected;
     expected.OpenInMemory(source);
     copyWrites(expected);
-    return Bytes(expected.Bytes().begin(), expected.Bytes().end()) == *now;
+    return Bytes(expected.Bytes().begin(), expected.Bytes().end()) == copy;
   }
 
   // After a kill: the target of a Save As is as it was or the whole copy.
-  void ExpectTargetLegal(const FileState& targetBefore, const std::string& source,
+  void ExpectTargetLegal(const FileState& targetBefore, const FileState& now, const std::string& source,
                          const std::function<void(ImageFile&)>& copyWrites, const std::string& when) {
-    const FileState now = StateOf(targetBefore.path);
     if (now.file == targetBefore.file && now.id == targetBefore.id) return;
     if (!now.file) Fail("Save As " + when + ": the file it would replace is gone", targetBefore.path);
     const std::optional<Bytes> from = ReadFileAt(source);
-    if (from && IsWholeCopy(targetBefore.path, *from, copyWrites)) return;
+    if (from && IsWholeCopy(*now.file, *from, copyWrites)) return;
     Fail("Save As " + when + ": the target is neither as it was nor the whole copy", targetBefore.path);
   }
 
