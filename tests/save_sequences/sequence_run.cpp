@@ -227,8 +227,13 @@ class Run {
             break;
         }
         trace_.push_back(line_);
+        trace_.insert(trace_.end(), killedCalls_.begin(), killedCalls_.end());
+        killedCalls_.clear();
       } catch (const CheckFailed& failed) {
         trace_.push_back(line_);
+        trace_.insert(trace_.end(), killedCalls_.begin(), killedCalls_.end());
+        if (!killedCalls_.empty()) trace_.push_back("      the new editor:");
+        killedCalls_.clear();
         AddCalls();
         outcome.failure = SequenceFailure{failed.check, failed.detail, step_};
         break;
@@ -254,6 +259,10 @@ class Run {
   void AddCalls() {
     if (!editor_) return;
     for (const std::string& call : editor_->ops.Log()) trace_.push_back("      " + call);
+  }
+  // The calls of an editor killed in this step, shown after the step.
+  void KeepKilledCalls() {
+    for (const std::string& call : editor_->ops.Log()) killedCalls_.push_back("      " + call);
   }
 
   // The killed editor let go as the end of its process would: its
@@ -409,7 +418,7 @@ class Run {
       ++counts_["killed in a command"];
       const Bytes intended(editor.image.Bytes().begin(), editor.image.Bytes().end());
       const std::string name = openedName_;
-      AddCalls();
+      KeepKilledCalls();
       DropKilled();
       std::vector<Bytes> afterKill = legal;
       if ((!saveAs || inPlace) && flushed) afterKill.push_back(intended);
@@ -659,7 +668,7 @@ class Run {
     } catch (const EditorKilled&) {
       line_ += "  -> killed";
       ++counts_["killed in an Open"];
-      AddCalls();
+      KeepKilledCalls();
       DropKilled();
       Recover(name, name, legal);
       ExpectUntouched(names, {before.id});
@@ -844,6 +853,7 @@ class Run {
   int step_ = 0;
   std::string line_;
   std::vector<std::string> trace_;
+  std::vector<std::string> killedCalls_;
   std::map<std::string, int> counts_;
 };
 
