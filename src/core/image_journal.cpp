@@ -180,6 +180,16 @@ JournalRestoreResult CheckFileAgainst(std::span<const std::uint8_t> file, const 
   return Outcome(JournalRestore::Restored);
 }
 
+// Whether `file`, which passes CheckFileAgainst, is what the save of
+// `journal` makes it: the new length, and the new bytes in every record.
+bool HoldsEverythingWritten(std::span<const std::uint8_t> file, const Journal& journal) {
+  if (static_cast<std::int64_t>(file.size()) != journal.lengthAfter) return false;
+  return std::all_of(journal.records.begin(), journal.records.end(), [&](const JournalRecord& r) {
+    return std::equal(r.replacement.begin(), r.replacement.end(),
+                      file.begin() + static_cast<std::ptrdiff_t>(r.position));
+  });
+}
+
 // Whether `file` (the whole file as it is now) is still as it was when the
 // save that stopped while writing the journal `decoded` began: Discarded
 // when it is, or Damaged. The file must not have been touched then, so a
@@ -247,7 +257,9 @@ JournalRestoreResult Inspect(FileOperations& ops, int imageFd, const std::string
   if (!file) return Outcome(JournalRestore::Failed, "the file could not be read: " + reason);
   if (decoded.state == JournalState::Incomplete) return CheckFileUntouched(*file, decoded);
   JournalRestoreResult fit = CheckFileAgainst(*file, decoded.journal);
-  if (fit.outcome == JournalRestore::Restored) *journal = std::move(decoded.journal);
+  if (fit.outcome != JournalRestore::Restored) return fit;
+  fit.allWritten = HoldsEverythingWritten(*file, decoded.journal);
+  *journal = std::move(decoded.journal);
   return fit;
 }
 
@@ -388,6 +400,10 @@ std::string SaveBlockedAtJournalName(FileOperations& ops, int imageFd, const std
   const JournalRestoreResult found = InspectLeftJournal(ops, imageFd, imagePath);
   switch (found.outcome) {
     case JournalRestore::Restored:
+      if (found.allWritten)
+        return "The journal " + journal + " of an earlier save of " + imagePath +
+               " is still beside it, though that save had written all its bytes, so nothing was written. Opening "
+               "the file again keeps it as that save left it and removes the journal.";
       return "The journal " + journal + " of an earlier save of " + imagePath +
              " that did not finish is beside it, so nothing was written. Opening the file again offers to put back "
              "the bytes that save replaced.";
@@ -415,6 +431,19 @@ std::string SaveBlockedAtJournalName(FileOperations& ops, int imageFd, const std
 JournalRestoreResult InspectLeftJournal(FileOperations& ops, int imageFd, const std::string& imagePath) {
   Journal journal;
   return Inspect(ops, imageFd, imagePath, &journal);
+}
+
+JournalRestoreResult KeepWrittenSave(FileOperations& ops, int imageFd, const std::string& imagePath) {
+  const std::string journalPath = JournalPathOf(imagePath);
+  Journal journal;
+  const JournalRestoreResult found = Inspect(ops, imageFd, imagePath, &journal);
+  if (found.outcome != JournalRestore::Restored || !found.allWritten) return found;
+  std::string reason;
+  if (ops.FSync(imageFd) != 0) return Failed("the file could not be synced");
+  if (ops.Unlink(journalPath) != 0) return Failed("the journal could not be removed");
+  if (!SyncDirectoryOf(ops, journalPath, &reason))
+    return Outcome(JournalRestore::Failed, "the folder could not be synced: " + reason);
+  return found;
 }
 
 JournalRestoreResult RestoreFromJournal(FileOperations& ops, int imageFd, const std::string& imagePath) {

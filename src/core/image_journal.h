@@ -116,6 +116,10 @@ struct JournalRestoreResult {
   // For Damaged, DoesNotBelong and Failed, why; for InTheWay, what stands
   // at the journal's name (see WhatStandsAt).
   std::string reason;
+  // For Restored: the file already holds every byte that save wrote, and
+  // has the length it gave the file, so the save had written everything
+  // and only its journal was left (see KeepWrittenSave).
+  bool allWritten = false;
 };
 
 // What stands at `path` when it is there and no regular file, in words: "a
@@ -145,10 +149,19 @@ std::string SaveBlockedAtJournalName(FileOperations& ops, int imageFd, const std
 // stopped before it touched the file (to be removed): the file is as long
 // as it was then, and holds the old bytes of every record whole in the
 // journal and, when all of them are, the fingerprint; Restored for a
-// journal that can be put back into the file as it is now; or why it cannot
+// journal that can be put back into the file as it is now, with allWritten
+// when the file already holds all that save wrote; or why it cannot
 // (Damaged, also an incomplete journal the file does not fit; DoesNotBelong;
 // InTheWay; Failed). A link at the journal's name is not followed.
 JournalRestoreResult InspectLeftJournal(FileOperations& ops, int imageFd, const std::string& imagePath);
+
+// Deals with the journal left beside `imagePath` by a save that had written
+// every byte (allWritten, see InspectLeftJournal): the file, which is what
+// that save made it, is synced, and only then the journal is removed and
+// its folder synced; no byte of the file is changed. Restored with
+// allWritten when done. The journal is looked at again first: anything else
+// is returned as InspectLeftJournal finds it, nothing changed.
+JournalRestoreResult KeepWrittenSave(FileOperations& ops, int imageFd, const std::string& imagePath);
 
 // Puts back the bytes of the journal left beside `imagePath`, if there is
 // one and the file passes its test (see above): the records are written

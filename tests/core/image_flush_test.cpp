@@ -159,19 +159,33 @@ TEST_F(Flush, AFailedWriteDropsTheWritesAndLeavesAJournalOfTheOldBytes) {
 }
 
 // A write past the end of the file, with a gap before it, is journaled as
-// new bytes only; the journal it leaves is put back at the next Open.
-TEST_F(Flush, AJournalOfAWritePastTheEndIsPutBackAtOpen) {
-  image.WriteByte(0x20, 0xAA);
-  image.WriteByte(0x10008, 0xCC);
-  ops.FailNth(Call::FSync, 3, EIO);  // journal, folder, then the image
-  ASSERT_EQ(image.Flush(FlushJournal::Write, nullptr), FlushResult::Failed);
-  ASSERT_EQ(OnDisk().size(), 0x10009u);
-  image.Close();
-  RecordingMessageBoxes boxes;
-  EXPECT_EQ(CheckLeftJournal(SystemFileOperations(), path, boxes), JournalCheck::Open);
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::OkCancel) << boxes.shown[0].prompt;
-  EXPECT_EQ(OnDisk(), synthetic.bytes());
+// new bytes only. At the next Open, a file that lost part of that flush is
+// put back to its old bytes and length; one that holds all of it is kept as
+// the flush left it, and nothing is asked.
+TEST_F(Flush, AJournalOfAWritePastTheEndIsPutBackAtOpenUnlessItWasAllWritten) {
+  struct Case {
+    const char* what;
+    bool lost;  // the write at 0x20 did not reach the disk
+  };
+  for (const Case c : {Case{"all written", false}, Case{"the first write lost", true}}) {
+    synthetic.WriteToTempFile();
+    ASSERT_TRUE(image.Open(path)) << c.what;
+    image.WriteByte(0x20, 0xAA);
+    image.WriteByte(0x10008, 0xCC);
+    ops.FailNth(Call::FSync, 3, EIO);  // journal, folder, then the image
+    ASSERT_EQ(image.Flush(FlushJournal::Write, nullptr), FlushResult::Failed) << c.what;
+    image.Close();
+    ASSERT_EQ(OnDisk().size(), 0x10009u) << c.what;
+    if (c.lost) ChangeBehindTheEditor(0x20, synthetic.bytes()[0x20]);
+    const Bytes left = OnDisk();
+    RecordingMessageBoxes boxes;
+    EXPECT_EQ(CheckLeftJournal(SystemFileOperations(), path, boxes), JournalCheck::Open) << c.what;
+    ASSERT_EQ(boxes.shown.size(), 1u) << c.what;
+    EXPECT_EQ(boxes.shown[0].buttons, c.lost ? MessageButtons::OkCancel : MessageButtons::Ok)
+        << c.what << ": " << boxes.shown[0].prompt;
+    EXPECT_EQ(OnDisk(), c.lost ? synthetic.bytes() : left) << c.what;
+    EXPECT_FALSE(fs::exists(JournalPathOf(path))) << c.what;
+  }
 }
 
 // The next flush of the same image first puts the failed one's bytes back,

@@ -240,6 +240,51 @@ TEST_F(LeftJournal, ASaveStoppedAfterAnyOfItsBytesIsPutBack) {
   }
 }
 
+// Only a file that holds every byte the save wrote, at the length it gave
+// the file, is kept as saved: the file is synced before the journal goes,
+// and no byte of it changes. Any other file is left as it is with its
+// journal, to be put back.
+TEST_F(LeftJournal, OnlyAFileThatHoldsAllTheSaveWroteIsKeptAsSaved) {
+  const std::size_t all = 3 + 5 + 16;
+  for (std::size_t written = 0; written <= all; ++written) {
+    const Bytes torn = LeaveTornSave(written);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const JournalRestoreResult seen = InspectLeftJournal(SystemFileOperations(), fd, path);
+    FaultyFileOperations ops;
+    const JournalRestoreResult kept = KeepWrittenSave(ops, fd, path);
+    ::close(fd);
+    EXPECT_EQ(seen.outcome, JournalRestore::Restored) << written << ": " << seen.reason;
+    EXPECT_EQ(seen.allWritten, written == all) << written << " bytes written";
+    EXPECT_EQ(kept.outcome, JournalRestore::Restored) << written << ": " << kept.reason;
+    EXPECT_EQ(kept.allWritten, written == all) << written << " bytes written";
+    EXPECT_EQ(ReadWholeFile(path), torn) << written << " bytes written";
+    EXPECT_EQ(fs::exists(journal), written < all) << written << " bytes written";
+    EXPECT_EQ(ops.Count(FaultyFileOperations::Call::PWrite, path), 0u);
+    EXPECT_EQ(ops.Count(FaultyFileOperations::Call::FTruncate, path), 0u);
+    if (written == all) {
+      std::size_t syncedAt = 0, removedAt = 0;
+      for (std::size_t i = 0; i < ops.log.size(); ++i) {
+        if (ops.log[i].call == FaultyFileOperations::Call::FSync && ops.log[i].path == path) syncedAt = i;
+        if (ops.log[i].call == FaultyFileOperations::Call::Unlink && ops.log[i].path == journal) removedAt = i;
+      }
+      EXPECT_GT(syncedAt, 0u);
+      EXPECT_GT(removedAt, syncedAt);
+      EXPECT_EQ(ops.log.back().call, FaultyFileOperations::Call::Close);  // of the folder, after its sync
+    }
+  }
+  // A failed sync of the file keeps the journal.
+  LeaveTornSave(all);
+  FaultyFileOperations ops;
+  ops.FailNth(FaultyFileOperations::Call::FSync, 1, EIO);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  const JournalRestoreResult failed = KeepWrittenSave(ops, fd, path);
+  ::close(fd);
+  EXPECT_EQ(failed.outcome, JournalRestore::Failed);
+  EXPECT_NE(failed.reason.find("Input/output error"), std::string::npos) << failed.reason;
+  EXPECT_TRUE(fs::exists(journal));
+}
+
 TEST_F(LeftJournal, TheJournalIsRemovedOnlyAfterTheFileIsSynced) {
   LeaveTornSave();
   FaultyFileOperations ops;
