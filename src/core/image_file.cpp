@@ -374,10 +374,17 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
     return FlushResult::Done;
   }
 
+  // The file gets a new save mark as it is written, so that a journal left
+  // under another of its names is not put back over this save; none when
+  // its mark cannot be read (its file system keeps none).
+  const std::optional<std::uint64_t> markBefore = ReadSaveMark(*ops_, fd_);
+  const std::uint64_t mark = markBefore ? NewSaveMark() : 0;
   const bool journaled = journal != FlushJournal::Skip;
   if (journaled) {
     // What the file holds now, read from it, beside what is written over it.
     Journal j;
+    j.markBefore = markBefore.value_or(0);
+    j.mark = mark;
     j.lengthBefore = status.st_size;
     j.lengthAfter = cut ? static_cast<std::int64_t>(data_.size())
                         : std::max<std::int64_t>(static_cast<std::int64_t>(data_.size()), status.st_size);
@@ -426,6 +433,9 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
     return FailFlush(ranges, journaled, because(cause, "The file " + path_ + " could not be cut back to its length"),
                      error);
   }
+  // A mark the system refuses leaves the file's mark as it was: this save
+  // is then not told from the one before it.
+  if (mark != 0) GiveSaveMark(*ops_, fd_, mark);
   if (ops_->FSync(fd_) != 0) {
     const int cause = errno;
     return FailFlush(ranges, journaled, because(cause, "The file " + path_ + " could not be synced"), error);

@@ -1,10 +1,14 @@
 // Flushing the image: which bytes reach the file, in what order, and what a
 // failure, a missing journal or another program's change does.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,9 +128,35 @@ TEST_F(Flush, TheJournalIsSyncedBeforeTheFileIsWrittenAndRemovedAfterItIsSynced)
     if (l.call == Call::PWrite) steps.push_back("write " + who);
     if (l.call == Call::FSync) steps.push_back("sync " + who);
     if (l.call == Call::Unlink) steps.push_back("remove " + who);
+    if (l.call == Call::SetXattr) steps.push_back("mark " + who);
   }
   EXPECT_EQ(steps, (std::vector<std::string>{"write journal", "sync journal", "sync folder", "write image",
-                                             "sync image", "remove journal", "sync folder"}));
+                                             "mark image", "sync image", "remove journal", "sync folder"}));
+}
+
+// Every save gives the file a new save mark, and its journal holds the mark
+// from before and the new one.
+TEST_F(Flush, EverySaveGivesTheFileANewSaveMarkThatItsJournalHolds) {
+  const auto markOfFile = [&] {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::optional<std::uint64_t> mark = ReadSaveMark(SystemFileOperations(), fd);
+    ::close(fd);
+    return mark;
+  };
+  ASSERT_EQ(markOfFile(), std::uint64_t{0});  // a new file has none
+  image.WriteByte(0x10, 0xEE);
+  ASSERT_TRUE(image.Flush());
+  const std::optional<std::uint64_t> first = markOfFile();
+  ASSERT_TRUE(first.has_value());
+  EXPECT_NE(*first, 0u);
+  image.WriteByte(0x20, 0xAA);
+  ops.FailNth(Call::FSync, 3, EIO);  // journal, folder, then the image
+  ASSERT_EQ(image.Flush(FlushJournal::Write, nullptr), FlushResult::Failed);
+  const DecodedJournal left = DecodeJournal(ReadWholeFile(JournalPathOf(path)));
+  ASSERT_EQ(left.state, JournalState::Valid);
+  EXPECT_EQ(left.journal.markBefore, *first);
+  EXPECT_EQ(std::optional<std::uint64_t>(left.journal.mark), markOfFile());
+  EXPECT_NE(left.journal.mark, *first);
 }
 
 TEST_F(Flush, AFailedWriteDropsTheWritesAndLeavesAJournalOfTheOldBytes) {

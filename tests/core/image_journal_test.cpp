@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,11 +67,18 @@ TEST(JournalFormat, ARecordedJournalReadsBackAsWritten) {
   gap.lengthBefore = 64;
   gap.lengthAfter = 80;
   gap.records = {{70, {}, Counting(1, 10)}};
-  for (const Journal& j : {TwoRangesAndAnExtension(), cut, gap, Journal{}}) {
+  Journal marked = TwoRangesAndAnExtension();
+  marked.fingerprint = 0x0123456789ABCDEF;
+  marked.markBefore = 0x1122334455667788;
+  marked.mark = 0x8877665544332211;
+  for (const Journal& j : {TwoRangesAndAnExtension(), cut, gap, Journal{}, marked}) {
     const DecodedJournal d = DecodeJournal(EncodeJournal(j));
     ASSERT_EQ(d.state, JournalState::Valid) << d.problem;
     EXPECT_EQ(d.journal.lengthBefore, j.lengthBefore);
     EXPECT_EQ(d.journal.lengthAfter, j.lengthAfter);
+    EXPECT_EQ(d.journal.fingerprint, j.fingerprint);
+    EXPECT_EQ(d.journal.markBefore, j.markBefore);
+    EXPECT_EQ(d.journal.mark, j.mark);
     ASSERT_EQ(d.journal.records.size(), j.records.size());
     for (std::size_t i = 0; i < j.records.size(); ++i) {
       EXPECT_EQ(d.journal.records[i].position, j.records[i].position);
@@ -98,7 +106,7 @@ TEST(JournalFormat, EveryPrefixIsIncomplete) {
 // that does not begin as a journal, is damage however short it is.
 TEST(JournalFormat, APrefixWithASpoiledHeaderIsDamage) {
   const Bytes encoded = EncodeJournal(TwoRangesAndAnExtension());
-  constexpr std::size_t kHeader = 48;
+  constexpr std::size_t kHeader = 64;
   for (const std::size_t n : {kHeader, kHeader + 10, encoded.size() - 1})
     for (std::size_t i = 0; i < kHeader; ++i) {
       Bytes prefix(encoded.begin(), encoded.begin() + static_cast<std::ptrdiff_t>(n));
@@ -145,10 +153,10 @@ TEST(JournalFormat, RecordsThatDoNotFitTheTwoLengthsAreDamage) {
 }
 
 // Earlier versions kept only the old bytes, then no fingerprint of the
-// file: such a journal cannot be checked against the file, and is not taken
+// file, then no save marks: such a journal cannot be checked against the file, and is not taken
 // for one that can, nor for one cut short, however long it is.
 TEST(JournalFormat, AJournalOfAnEarlierVersionIsNotUsed) {
-  for (const char version : {'1', '2'}) {
+  for (const char version : {'1', '2', '3'}) {
     Bytes earlier = EncodeJournal(TwoRangesAndAnExtension());
     earlier[7] = static_cast<std::uint8_t>(version);
     for (const std::size_t n : {std::size_t{8}, std::size_t{20}, earlier.size()}) {
@@ -283,6 +291,53 @@ TEST_F(LeftJournal, OnlyAFileThatHoldsAllTheSaveWroteIsKeptAsSaved) {
   EXPECT_EQ(failed.outcome, JournalRestore::Failed);
   EXPECT_NE(failed.reason.find("Input/output error"), std::string::npos) << failed.reason;
   EXPECT_TRUE(fs::exists(journal));
+}
+
+// A journal is put back only into a file whose save mark is the one from
+// before its save or the one its save gave: any other mark is that of a
+// save made since, under some name of the file. A file that holds all the
+// save wrote is kept as saved whatever its mark; a journal of a save that
+// gave no mark is not tested on it.
+TEST_F(LeftJournal, AFileSavedSinceIsToldByItsSaveMark) {
+  constexpr std::uint64_t kBefore = 0x1111, kOwn = 0x2222, kOther = 0x3333;
+  struct Case {
+    const char* what;
+    std::size_t written;           // of the save's 24 bytes
+    std::optional<std::uint64_t> fileMark;  // nothing: the file has none
+    std::uint64_t journalMark;     // 0: the save gave none
+    JournalRestore outcome;
+    bool allWritten;
+  };
+  const Case cases[] = {
+      {"the mark from before", 5, kBefore, kOwn, JournalRestore::Restored, false},
+      {"the save's own mark", 5, kOwn, kOwn, JournalRestore::Restored, false},
+      {"another mark", 5, kOther, kOwn, JournalRestore::DoesNotBelong, false},
+      {"no mark", 5, std::nullopt, kOwn, JournalRestore::DoesNotBelong, false},
+      {"another mark, all written", 24, kOther, kOwn, JournalRestore::Restored, true},
+      {"another mark, the save gave none", 5, kOther, 0, JournalRestore::Restored, false},
+  };
+  for (const Case& c : cases) {
+    LeaveTornSave(c.written);
+    Journal j = For(TwoRangesAndAnExtension(), old);
+    j.markBefore = kBefore;
+    j.mark = c.journalMark;
+    WriteFile(journal, EncodeJournal(j));
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    if (c.fileMark) {
+      ASSERT_TRUE(GiveSaveMark(SystemFileOperations(), fd, *c.fileMark)) << c.what;
+      ASSERT_EQ(ReadSaveMark(SystemFileOperations(), fd), c.fileMark) << c.what;
+    }
+    const JournalRestoreResult r = InspectLeftJournal(SystemFileOperations(), fd, path);
+    ::close(fd);
+    EXPECT_EQ(r.outcome, c.outcome) << c.what << ": " << r.reason;
+    EXPECT_EQ(r.allWritten, c.allWritten) << c.what;
+    if (c.outcome == JournalRestore::DoesNotBelong) {
+      EXPECT_NE(r.reason.find("saved again since"), std::string::npos) << c.what << ": " << r.reason;
+    }
+    fs::remove(path);  // a new file, with no mark
+    synthetic.WriteToTempFile();
+  }
 }
 
 TEST_F(LeftJournal, TheJournalIsRemovedOnlyAfterTheFileIsSynced) {
@@ -458,12 +513,12 @@ TEST_F(LeftJournal, AJournalCutShortIsRemovedOnlyBesideTheUntouchedFile) {
   };
   const Case cases[] = {
       {"its header cut short", prefix(30), old, JournalRestore::Discarded, ""},
-      {"in its records", prefix(48 + 16 + 2), old, JournalRestore::Discarded, ""},
+      {"in its records", prefix(64 + 16 + 2), old, JournalRestore::Discarded, ""},
       {"only its checksum missing", prefix(encoded.size() - 4), old, JournalRestore::Discarded, ""},
       {"its header cut short, the file touched", prefix(30), touched, JournalRestore::Discarded, ""},
       {"a whole record's old bytes gone", prefix(encoded.size() - 4), touched, JournalRestore::Damaged,
        "the byte at 0x4 holds 0x10, not the 0xA4 it held when that save began"},
-      {"another length", prefix(60), longer, JournalRestore::Damaged, "the file is 65 bytes long, not the 64"},
+      {"another length", prefix(76), longer, JournalRestore::Damaged, "the file is 65 bytes long, not the 64"},
       {"a byte outside its records changed", prefix(encoded.size() - 1), elsewhere, JournalRestore::Damaged,
        "the file does not hold what it held when that save began"},
   };
@@ -540,7 +595,7 @@ TEST_F(LeftJournal, OpenReportsAJournalThatCannotBePutBackWithoutAskingFirst) {
   const Case cases[] = {
       {"not a journal", [&] { WriteFile(journal, Bytes(40, 0x33)); },
        "cannot be used: it is not a journal of this editor"},
-      {"spoiled", SpoiledAt(60, 0x01), "cannot be used: its checksum does not match"},
+      {"spoiled", SpoiledAt(70, 0x01), "cannot be used: its checksum does not match"},
       // Made to look longer than it is, it would pass for a journal cut
       // short, and the torn file for one never touched.
       {"a flipped bit in its length field", SpoiledAt(9, 0x10),
@@ -556,7 +611,7 @@ TEST_F(LeftJournal, OpenReportsAJournalThatCannotBePutBackWithoutAskingFirst) {
        },
        "cannot be used: it is shorter than its header says, as a save stopped while writing it leaves it, but the "
        "byte at 0x4 holds 0x10"},
-      {"of an earlier version", SpoiledAt(7, '3' ^ '2'),
+      {"of an earlier version", SpoiledAt(7, '4' ^ '3'),
        "it was written by an earlier version of the editor"},
       {"of another file",
        [&] {

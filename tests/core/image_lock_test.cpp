@@ -291,14 +291,15 @@ TEST_F(HardLinks, AJournalBesideAnotherNameInTheSameFolderIsFound) {
 // under one name is not found under the other. A save made since under the
 // other name is not undone by the journal, found again under the first: a
 // file that holds all the bytes that save wrote is kept as it is, and one
-// that holds anything else outside the old and new bytes no longer fits.
+// that holds anything else outside the old and new bytes, or that the
+// later save gave its own save mark, no longer fits.
 TEST_F(HardLinks, AStaleJournalDoesNotUndoASaveMadeSinceUnderAnotherName) {
   struct Case {
     const char* what;
     bool allWritten;
     bool redone;     // the same save made again under the other name
     std::size_t at;  // 0: no byte changed under the other name
-    std::uint8_t value;
+    int value;       // -1: the byte it held before the save cut short
     JournalCheck check;
     bool putBack;  // the old file back, asked first
   };
@@ -308,6 +309,11 @@ TEST_F(HardLinks, AStaleJournalDoesNotUndoASaveMadeSinceUnderAnotherName) {
       {"a write lost, nothing saved since", false, false, 0, 0, JournalCheck::Open, true},
       {"a byte outside the journal's ranges", true, false, 0x1000, 0x55, JournalCheck::DontOpen, false},
       {"a byte of a range, to a third value", true, false, 0x41, 0x77, JournalCheck::DontOpen, false},
+      {"a write lost, the same save made again", false, true, 0, 0, JournalCheck::Open, false},
+      // Old and new bytes in the ranges, nothing else changed: the file's
+      // save mark tells that save from the one cut short.
+      {"a write lost, a byte of a range saved back to its old value", false, false, 0x41, -1, JournalCheck::DontOpen,
+       false},
   };
   for (const Case& k : cases) {
     WriteFile(a, synthetic.bytes());
@@ -320,7 +326,9 @@ TEST_F(HardLinks, AStaleJournalDoesNotUndoASaveMadeSinceUnderAnotherName) {
       ImageFile other;
       ASSERT_TRUE(other.Open(c));
       if (k.redone) Edit(other);
-      if (k.at != 0) other.WriteByte(static_cast<ImagePosition>(k.at), k.value);
+      if (k.at != 0)
+        other.WriteByte(static_cast<ImagePosition>(k.at),
+                        k.value < 0 ? synthetic.bytes()[k.at] : static_cast<std::uint8_t>(k.value));
       ASSERT_EQ(FlushCommandWrites(other, boxes), CommandOutcome::Done) << k.what;
     }
     const Bytes before = ReadWholeFile(a);
@@ -332,6 +340,9 @@ TEST_F(HardLinks, AStaleJournalDoesNotUndoASaveMadeSinceUnderAnotherName) {
     EXPECT_EQ(boxes.shown[0].buttons, k.putBack ? MessageButtons::OkCancel : MessageButtons::Ok) << said;
     if (k.check == JournalCheck::DontOpen) {
       EXPECT_NE(said.find("It does not belong to the file as it is now"), std::string::npos) << k.what << ": " << said;
+      if (k.value < 0) {
+        EXPECT_NE(said.find("saved again since"), std::string::npos) << said;
+      }
       EXPECT_EQ(ReadWholeFile(a), before) << k.what;
       EXPECT_EQ(ReadWholeFile(JournalPathOf(a)), journal) << k.what;
       fs::remove(JournalPathOf(a));

@@ -54,7 +54,7 @@ class SomethingAtTheJournalsName : public ::testing::Test {
         // Whatever it points to, even a journal, is not read through it.
         {"link to a file",
          [this, file] {
-           std::ofstream(file, std::ios::binary) << "OMBJRNL3 and more";
+           std::ofstream(file, std::ios::binary) << "OMBJRNL4 and more";
            fs::create_symlink(file, journal);
          },
          "a symbolic link to " + file},
