@@ -219,6 +219,18 @@ class LeftJournal : public ::testing::Test {
     return r;
   }
 
+  // The file was synced, then the journal removed, then its folder synced.
+  void ExpectFileSyncedThenJournalRemoved(const FaultyFileOperations& ops) const {
+    std::size_t syncedAt = 0, removedAt = 0;
+    for (std::size_t i = 0; i < ops.log.size(); ++i) {
+      if (ops.log[i].call == FaultyFileOperations::Call::FSync && ops.log[i].path == path) syncedAt = i;
+      if (ops.log[i].call == FaultyFileOperations::Call::Unlink && ops.log[i].path == journal) removedAt = i;
+    }
+    EXPECT_GT(syncedAt, 0u);
+    EXPECT_GT(removedAt, syncedAt);
+    EXPECT_EQ(ops.log.back().call, FaultyFileOperations::Call::Close);  // of the folder, after its sync
+  }
+
   SyntheticImage synthetic;
   std::string path, journal;
   Bytes old;
@@ -270,16 +282,7 @@ TEST_F(LeftJournal, OnlyAFileThatHoldsAllTheSaveWroteIsKeptAsSaved) {
     EXPECT_EQ(fs::exists(journal), written < all) << written << " bytes written";
     EXPECT_EQ(ops.Count(FaultyFileOperations::Call::PWrite, path), 0u);
     EXPECT_EQ(ops.Count(FaultyFileOperations::Call::FTruncate, path), 0u);
-    if (written == all) {
-      std::size_t syncedAt = 0, removedAt = 0;
-      for (std::size_t i = 0; i < ops.log.size(); ++i) {
-        if (ops.log[i].call == FaultyFileOperations::Call::FSync && ops.log[i].path == path) syncedAt = i;
-        if (ops.log[i].call == FaultyFileOperations::Call::Unlink && ops.log[i].path == journal) removedAt = i;
-      }
-      EXPECT_GT(syncedAt, 0u);
-      EXPECT_GT(removedAt, syncedAt);
-      EXPECT_EQ(ops.log.back().call, FaultyFileOperations::Call::Close);  // of the folder, after its sync
-    }
+    if (written == all) ExpectFileSyncedThenJournalRemoved(ops);
   }
   // A failed sync of the file keeps the journal.
   LeaveTornSave(all);
@@ -344,14 +347,7 @@ TEST_F(LeftJournal, TheJournalIsRemovedOnlyAfterTheFileIsSynced) {
   LeaveTornSave();
   FaultyFileOperations ops;
   ASSERT_EQ(Restore(ops).outcome, JournalRestore::Restored);
-  std::size_t syncedAt = 0, removedAt = 0;
-  for (std::size_t i = 0; i < ops.log.size(); ++i) {
-    if (ops.log[i].call == FaultyFileOperations::Call::FSync && ops.log[i].path == path) syncedAt = i;
-    if (ops.log[i].call == FaultyFileOperations::Call::Unlink && ops.log[i].path == journal) removedAt = i;
-  }
-  EXPECT_GT(syncedAt, 0u);
-  EXPECT_GT(removedAt, syncedAt);
-  EXPECT_EQ(ops.log.back().call, FaultyFileOperations::Call::Close);  // of the folder, after its sync
+  ExpectFileSyncedThenJournalRemoved(ops);
 }
 
 TEST_F(LeftJournal, AFailedRestoreKeepsTheJournalAndCanBeRepeated) {
