@@ -23,6 +23,7 @@
 #include "support/faulty_file_operations.h"
 #include "support/image/synthetic_image.h"
 #include "support/recording_message_boxes.h"
+#include "support/save_marks.h"
 #include "support/written_elsewhere.h"
 
 namespace ombrivale::testing {
@@ -130,13 +131,16 @@ TEST_F(Flush, TheJournalIsSyncedBeforeTheFileIsWrittenAndRemovedAfterItIsSynced)
     if (l.call == Call::Unlink) steps.push_back("remove " + who);
     if (l.call == Call::SetXattr) steps.push_back("mark " + who);
   }
-  EXPECT_EQ(steps, (std::vector<std::string>{"write journal", "sync journal", "sync folder", "write image",
-                                             "mark image", "sync image", "remove journal", "sync folder"}));
+  std::vector<std::string> expected = {"write journal", "sync journal", "sync folder", "write image",
+                                       "mark image",    "sync image",   "remove journal", "sync folder"};
+  if (!KeepsSaveMarks(path)) expected.erase(expected.begin() + 4);  // a file system that keeps no mark
+  EXPECT_EQ(steps, expected);
 }
 
 // Every save gives the file a new save mark, and its journal holds the mark
 // from before and the new one.
 TEST_F(Flush, EverySaveGivesTheFileANewSaveMarkThatItsJournalHolds) {
+  if (!KeepsSaveMarks(path)) GTEST_SKIP() << "the temporary folder keeps no extended attributes";
   const auto markOfFile = [&] {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     const std::optional<std::uint64_t> mark = ReadSaveMark(SystemFileOperations(), fd);

@@ -18,6 +18,7 @@
 #include "support/faulty_file_operations.h"
 #include "support/image/synthetic_image.h"
 #include "support/recording_message_boxes.h"
+#include "support/save_marks.h"
 
 namespace ombrivale::testing {
 namespace {
@@ -302,6 +303,7 @@ TEST_F(LeftJournal, OnlyAFileThatHoldsAllTheSaveWroteIsKeptAsSaved) {
 // save wrote is kept as saved whatever its mark; a journal of a save that
 // gave no mark is not tested on it.
 TEST_F(LeftJournal, AFileSavedSinceIsToldByItsSaveMark) {
+  if (!KeepsSaveMarks(path)) GTEST_SKIP() << "the temporary folder keeps no extended attributes";
   constexpr std::uint64_t kBefore = 0x1111, kOwn = 0x2222, kOther = 0x3333;
   struct Case {
     const char* what;

@@ -22,6 +22,7 @@
 #include "support/faulty_file_operations.h"
 #include "support/image/synthetic_image.h"
 #include "support/recording_message_boxes.h"
+#include "support/save_marks.h"
 #include "support/written_elsewhere.h"
 
 namespace ombrivale::testing {
@@ -316,6 +317,8 @@ TEST_F(HardLinks, AStaleJournalDoesNotUndoASaveMadeSinceUnderAnotherName) {
        false},
   };
   for (const Case& k : cases) {
+    // Only the save mark tells a save that left old and new bytes.
+    if (k.value < 0 && !KeepsSaveMarks(a)) continue;
     WriteFile(a, synthetic.bytes());
     CutShort(a, k.allWritten);
     const Bytes journal = ReadWholeFile(JournalPathOf(a));
