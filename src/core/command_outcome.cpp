@@ -11,9 +11,11 @@ CommandOutcome FlushCommandWrites(ImageFile& image, MessageBoxes& boxes) {
   const std::optional<std::string> errorTitle = std::string("Error");
   std::string error;
   bool withoutJournal = false;
-  const auto failed = [&]() {
+  // `error` says it all where the journal a failed save left could not be
+  // put back.
+  const auto failed = [&](bool journalSaid = false) {
     std::string prompt = error + " The save did not go through.";
-    if (image.LeftJournal())
+    if (!journalSaid && image.LeftJournal())
       prompt += " The journal " + image.JournalPath() +
                 " keeps the bytes the file held before it: the next time the file is opened, the editor puts them "
                 "back.";
@@ -45,7 +47,7 @@ CommandOutcome FlushCommandWrites(ImageFile& image, MessageBoxes& boxes) {
   }
   if (!image.RestoreLeftJournal(&error)) {
     image.DiscardUnflushedWrites();
-    return failed();
+    return failed(true);
   }
   FlushResult result = image.Flush(FlushJournal::Write, &error);
   if (result == FlushResult::JournalNotWritten) {

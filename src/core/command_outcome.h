@@ -21,7 +21,9 @@ enum class CommandOutcome {
 // - when the file on disk is no longer the one the editor read (changed or
 //   replaced since it was opened or last saved), the user is asked, naming
 //   the file, before anything is written, whatever the command changes; OK
-//   reads it afresh and writes the command's changes over it;
+//   reads it afresh and writes the command's changes over it, unless the
+//   file is now shorter than the editor knew it and they reach past its new
+//   end: they are then refused, and nothing is written;
 // - a journal left by a failed save of this image is put back, if the file
 //   still fits it;
 // - the flush is journaled and synced; when the journal cannot be written

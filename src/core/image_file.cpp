@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 
+#include "core/hex_text.h"
 #include "core/image_file_checks.h"
 #include "core/image_journal.h"
 
@@ -35,8 +36,13 @@ std::vector<FileRange> MergeNearRanges(std::vector<FileRange> changed, std::size
 ImageFile::~ImageFile() { Close(); }
 
 ImageFile::Identity ImageFile::IdentityOf(const struct stat& status) {
-  return {status.st_dev, status.st_ino, status.st_size, static_cast<std::int64_t>(status.st_mtim.tv_sec),
-          static_cast<std::int64_t>(status.st_mtim.tv_nsec)};
+  return {status.st_dev,
+          status.st_ino,
+          status.st_size,
+          static_cast<std::int64_t>(status.st_mtim.tv_sec),
+          static_cast<std::int64_t>(status.st_mtim.tv_nsec),
+          static_cast<std::int64_t>(status.st_ctim.tv_sec),
+          static_cast<std::int64_t>(status.st_ctim.tv_nsec)};
 }
 
 void ImageFile::RememberIdentity() {
@@ -115,7 +121,8 @@ void ImageFile::ForgetFile() {
   torn_.clear();
   identity_ = {};
   journal_left_ = false;
-  cut_back_limit_ = 0;
+  own_journal_.reset();
+  cut_back_to_ = 0;
   least_length_ = 0;
 }
 
@@ -166,7 +173,9 @@ bool ImageFile::WriteWord(ImagePosition position, std::uint16_t value) {
   return WriteBlock(position, bytes);
 }
 
-bool ImageFile::HasUnflushedWrites() const { return !dirty_.empty() || !torn_.empty() || journal_left_; }
+bool ImageFile::HasUnflushedWrites() const {
+  return !dirty_.empty() || !torn_.empty() || cut_back_to_ != 0 || journal_left_;
+}
 
 std::vector<FileRange> ImageFile::RangesToFlush() const {
   std::vector<FileRange> changed;
@@ -180,7 +189,7 @@ std::vector<FileRange> ImageFile::RangesToFlush() const {
       if (start < i) changed.push_back({start, i});
     }
   }
-  for (const FileRange& r : torn_)
+  for (const TornRange& r : torn_)
     if (r.begin < data_.size()) changed.push_back({r.begin, std::min(r.end, data_.size())});
   return MergeNearRanges(std::move(changed), kFlushMergeGap);
 }
@@ -191,6 +200,19 @@ bool ImageFile::ChangedOnDisk() const {
   if (ops_->Stat(path_, &status) != 0) return true;
   return !(IdentityOf(status) == identity_);
 }
+
+namespace {
+
+// Whether `a` and `b` both hold [begin, end) and the same bytes there.
+bool SameBytes(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, std::size_t begin,
+               std::size_t end) {
+  if (begin >= end) return true;
+  if (end > a.size() || end > b.size()) return false;
+  return std::equal(a.begin() + static_cast<std::ptrdiff_t>(begin), a.begin() + static_cast<std::ptrdiff_t>(end),
+                    b.begin() + static_cast<std::ptrdiff_t>(begin));
+}
+
+}  // namespace
 
 bool ImageFile::ReloadFromDisk(std::string* error) {
   if (fd_ < 0) return true;
@@ -204,55 +226,153 @@ bool ImageFile::ReloadFromDisk(std::string* error) {
       *error = ShortImageDescription(path_, static_cast<std::int64_t>(bytes->size())) + " Nothing was written to it.";
     return false;
   }
-  std::vector<std::uint8_t> data = *bytes;
-  for (const auto& [begin, end] : dirty_) {
-    if (end > data.size()) data.resize(end, 0);
-    std::copy(data_.begin() + static_cast<std::ptrdiff_t>(begin), data_.begin() + static_cast<std::ptrdiff_t>(end),
-              data.begin() + static_cast<std::ptrdiff_t>(begin));
-  }
+  const std::size_t length = bytes->size();
+  const std::size_t known = LengthToShow();
+  std::size_t reach = 0;
+  for (const auto& [begin, end] : dirty_) reach = std::max(reach, end);
+  // What a failed flush left stays to mend only in the same file, where it
+  // still holds what that flush left (another program's bytes stand).
+  const bool sameFile = status.st_dev == identity_.device && status.st_ino == identity_.inode;
+  // (A range past the end of the file as it was is another program's
+  // where the file now reaches into it.)
+  std::erase_if(torn_, [&](const TornRange& r) {
+    const bool grownInto = r.end > disk_.size() && length > std::max(r.begin, disk_.size());
+    return !sameFile || grownInto || !SameBytes(*bytes, disk_, r.begin, std::min(r.end, disk_.size()));
+  });
+  if (cut_back_to_ != 0 &&
+      !(sameFile && bytes->size() == disk_.size() && SameBytes(*bytes, disk_, cut_back_to_, disk_.size())))
+    cut_back_to_ = 0;
+
   ops_->Close(fd_);
   fd_ = file->Release();
-  data_ = std::move(data);
   disk_ = std::move(*bytes);
-  torn_.clear();
-  cut_back_limit_ = 0;
   identity_ = IdentityOf(status);
+  if (length < known && reach > length) {
+    // Writes meant for the file as it was would grow the one now there,
+    // with a gap of zeros before them.
+    if (error)
+      *error = "The file " + path_ + " is now " + std::to_string(length) + " bytes (" + MarkedHexText(length) +
+               ") long, shorter than the " + std::to_string(known) + " bytes (" + MarkedHexText(known) +
+               ") it was when the editor read it or last saved it, and this command's changes reach to " +
+               MarkedHexText(reach - 1) + ", past its end. Nothing was written to it; the editor now shows the file "
+               "as it is.";
+    dirty_.clear();
+    ShowFileWith(data_);
+    return false;
+  }
+  ShowFileWith(data_);
   return true;
 }
 
-void ImageFile::DiscardUnflushedWrites() {
-  for (const auto& [begin, end] : dirty_) {
-    const std::size_t kept = std::min(end, disk_.size());
-    if (begin < kept)
-      std::copy(disk_.begin() + static_cast<std::ptrdiff_t>(begin), disk_.begin() + static_cast<std::ptrdiff_t>(kept),
-                data_.begin() + static_cast<std::ptrdiff_t>(begin));
-  }
-  data_.resize(disk_.size());
-  dirty_.clear();
+std::size_t ImageFile::LengthToShow() const {
+  return cut_back_to_ != 0 && cut_back_to_ < disk_.size() ? cut_back_to_ : disk_.size();
 }
 
-void ImageFile::TakeFlushedRanges(const std::vector<FileRange>& ranges) {
-  disk_.resize(data_.size(), 0);
+// The image made again from the file: its bytes as long as the image is to
+// be, the old bytes of the torn ranges over them, and over those the bytes
+// `writes` (the image as it was) holds in the written ranges.
+void ImageFile::ShowFileWith(const std::vector<std::uint8_t>& writes) {
+  std::vector<std::uint8_t> shown(disk_.begin(), disk_.begin() + static_cast<std::ptrdiff_t>(LengthToShow()));
+  for (const TornRange& r : torn_) {
+    const std::size_t n = std::min(r.old.size(), shown.size() - std::min(r.begin, shown.size()));
+    std::copy_n(r.old.begin(), n, shown.begin() + static_cast<std::ptrdiff_t>(std::min(r.begin, shown.size())));
+  }
+  for (const auto& [begin, end] : dirty_) {
+    if (end > shown.size()) shown.resize(end, 0);
+    std::copy(writes.begin() + static_cast<std::ptrdiff_t>(begin), writes.begin() + static_cast<std::ptrdiff_t>(end),
+              shown.begin() + static_cast<std::ptrdiff_t>(begin));
+  }
+  data_ = std::move(shown);
+}
+
+void ImageFile::DiscardUnflushedWrites() {
+  dirty_.clear();
+  ShowFileWith(data_);
+}
+
+// Takes `range` among the torn ones, with the bytes the file holds there
+// now (as the image knows it) as its old bytes where no failed flush has
+// torn it before.
+void ImageFile::NoteTorn(const FileRange& range) {
+  TornRange merged{range.begin, range.end, {}};
+  auto first = torn_.begin();
+  while (first != torn_.end() && first->end < range.begin) ++first;
+  auto last = first;
+  while (last != torn_.end() && last->begin <= range.end) {
+    merged.begin = std::min(merged.begin, last->begin);
+    merged.end = std::max(merged.end, last->end);
+    ++last;
+  }
+  const std::size_t oldLength = LengthToShow();
+  if (merged.begin < oldLength)
+    merged.old.assign(disk_.begin() + static_cast<std::ptrdiff_t>(merged.begin),
+                      disk_.begin() + static_cast<std::ptrdiff_t>(std::min(merged.end, oldLength)));
+  for (auto it = first; it != last; ++it) {
+    const std::size_t at = it->begin - merged.begin;
+    const std::size_t n = std::min(it->old.size(), merged.old.size() - std::min(at, merged.old.size()));
+    std::copy_n(it->old.begin(), n, merged.old.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  torn_.insert(torn_.erase(first, last), std::move(merged));
+}
+
+// The old bytes of `journal` are back in the file, and it has its old
+// length again.
+void ImageFile::TakePutBack(const Journal& journal) {
+  for (const JournalRecord& r : journal.records) {
+    const auto at = static_cast<std::size_t>(r.position);
+    if (at + r.original.size() > disk_.size()) disk_.resize(at + r.original.size(), 0);
+    std::copy(r.original.begin(), r.original.end(), disk_.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  disk_.resize(static_cast<std::size_t>(journal.lengthBefore), 0);
+  if (cut_back_to_ >= disk_.size()) cut_back_to_ = 0;
+  ShowFileWith(data_);
+}
+
+void ImageFile::TakeFlushedRanges(const std::vector<FileRange>& ranges, std::size_t fileLength) {
+  disk_.resize(fileLength, 0);
   for (const FileRange& r : ranges)
     std::copy(data_.begin() + static_cast<std::ptrdiff_t>(r.begin), data_.begin() + static_cast<std::ptrdiff_t>(r.end),
               disk_.begin() + static_cast<std::ptrdiff_t>(r.begin));
   dirty_.clear();
   torn_.clear();
+  cut_back_to_ = 0;
 }
 
 bool ImageFile::RestoreLeftJournal(std::string* error) {
   if (!journal_left_) return true;
-  const JournalRestoreResult result = RestoreFromJournal(*ops_, fd_, path_);
+  if (own_journal_ && own_journal_->putBackAlready) {
+    std::string why;
+    if (RemoveOwnJournalPutBackBefore(&why)) return true;
+    if (!why.empty()) {
+      if (error) *error = why;
+      return false;
+    }
+  }
+  struct stat status {};
+  const bool unchanged = ops_->FStat(fd_, &status) == 0 && IdentityOf(status) == identity_;
+  Journal putBack;
+  const JournalRestoreResult result = RestoreFromJournal(*ops_, fd_, path_, &putBack);
   switch (result.outcome) {
     case JournalRestore::Restored:
+      TakePutBack(putBack);
+      [[fallthrough]];
     case JournalRestore::Discarded:
     case JournalRestore::NoJournal:
       // The file is again as it was before the failed flush. Its ranges stay
       // among those to write again: they may have been torn before it.
       journal_left_ = false;
+      own_journal_.reset();
       RememberIdentity();
       return true;
     case JournalRestore::DoesNotBelong:
+      if (own_journal_) {
+        std::string why;
+        if (PutBackOwnJournal(&why)) return true;
+        if (!why.empty()) {
+          if (error) *error = why;
+          return false;
+        }
+      }
       if (error)
         *error = "The journal " + JournalPath() + " of the save that failed was not put back into " + path_ +
                  ": it does not belong to the file as it is now (" + result.reason +
@@ -268,10 +388,110 @@ bool ImageFile::RestoreLeftJournal(std::string* error) {
     case JournalRestore::Failed:
       break;
   }
+  // Its old bytes may be back in the file, all or some, although the
+  // journal is still there; the file is read again to know which, unless
+  // another program changed it before (that is still to be asked about).
+  if (result.outcome == JournalRestore::Failed && !putBack.records.empty()) {
+    TakePutBack(putBack);
+    RememberIdentity();
+  } else if (result.outcome == JournalRestore::Failed && unchanged && ReadFileAgain()) {
+    RememberIdentity();
+    ShowFileWith(data_);
+  }
   if (error)
     *error = "The journal " + JournalPath() + " of the save that failed could not be put back into " + path_ + ": " +
              result.reason + ".";
   return false;
+}
+
+// The journal at the journal's name is a file (no link) that holds exactly
+// the journal this image left.
+bool ImageFile::OwnJournalIsThere() {
+  const int fd = ops_->Open(JournalPath(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
+  if (fd < 0) return false;
+  struct stat named {};
+  std::string reason;
+  std::optional<std::vector<std::uint8_t>> bytes;
+  if (ops_->FStat(fd, &named) == 0 && S_ISREG(named.st_mode)) bytes = ReadWholeDescriptor(*ops_, fd, &reason);
+  ops_->Close(fd);
+  return bytes && *bytes == own_journal_->bytes;
+}
+
+// The journal this image left after it had put its old bytes back itself
+// (its removal failed) has nothing more to put back: whatever the file
+// holds now, another program's change since included, stays. It is
+// removed: true; false when it is not there as it was left, or (with
+// `error`) cannot be removed.
+bool ImageFile::RemoveOwnJournalPutBackBefore(std::string* error) {
+  if (!OwnJournalIsThere()) return false;
+  if (ops_->Unlink(JournalPath()) != 0) {
+    const int cause = errno;
+    if (error)
+      *error = "The journal " + JournalPath() + " of the save that failed could not be removed: " +
+               SystemReason(cause) + ". Its bytes are back in " + path_ + " already.";
+    return false;
+  }
+  std::string reason;
+  SyncDirectoryOf(*ops_, JournalPath(), &reason);  // one that comes back is tested as any other
+  journal_left_ = false;
+  own_journal_.reset();
+  return true;
+}
+
+// The journal this image left is no longer taken by the file only because
+// another program changed it since, outside the journal's ranges, and the
+// user chose to write over that change: the file is the one it was
+// written for, the journal is as it was written, and the file's length and
+// the journal's ranges are still as the failed flush left them (a reload
+// keeps those ranges among the torn ones only then). Then its old bytes go
+// back, and the journal is removed: true. False, with `error` empty, when
+// that is not so; with `error` set, when a call failed.
+bool ImageFile::PutBackOwnJournal(std::string* error) {
+  const Journal& journal = own_journal_->journal;
+  struct stat status {};
+  if (ops_->FStat(fd_, &status) != 0) return false;
+  if (status.st_dev != own_journal_->device || status.st_ino != own_journal_->inode) return false;
+  if (status.st_size != own_journal_->lengthLeft) return false;
+  const auto length = static_cast<std::size_t>(status.st_size);
+  for (const JournalRecord& r : journal.records) {
+    const auto begin = static_cast<std::size_t>(r.position);
+    const auto end = static_cast<std::size_t>(r.End());
+    // Past the file's end, or in what is still to cut back (kept by a
+    // reload only where unchanged), nothing can have been changed.
+    const bool kept = begin >= length || (cut_back_to_ != 0 && begin >= cut_back_to_) ||
+                      std::any_of(torn_.begin(), torn_.end(),
+                                  [&](const TornRange& t) { return t.begin <= begin && end <= t.end; });
+    if (!kept) return false;
+  }
+  if (!OwnJournalIsThere()) return false;
+
+  const std::string path = JournalPath();
+  std::string reason;
+  const std::string failed = "The journal " + path + " of the save that failed could not be put back into " + path_;
+  if (!PutBackOldBytes(*ops_, fd_, journal, &reason)) {
+    if (error) *error = failed + ": " + reason + ".";
+    // Some of them may be back: the file is read again to know which.
+    if (ReadFileAgain()) {
+      RememberIdentity();
+      ShowFileWith(data_);
+    }
+    return false;
+  }
+  TakePutBack(journal);
+  RememberIdentity();
+  if (ops_->Unlink(path) != 0) {
+    const int cause = errno;
+    if (error)
+      *error = "The bytes of the journal " + path + " of the save that failed are back in " + path_ +
+               ", but the journal could not be removed: " + SystemReason(cause) + ".";
+    return false;
+  }
+  // Should the removal not last, the journal that comes back fits the file
+  // no more than it did, and is not put back.
+  SyncDirectoryOf(*ops_, path, &reason);
+  journal_left_ = false;
+  own_journal_.reset();
+  return true;
 }
 
 namespace {
@@ -331,23 +551,80 @@ bool ImageFile::WriteJournal(const Journal& journal, const struct stat& image, s
   return false;
 }
 
-// A flush that failed once it may have written: the writes are dropped from
-// the image, which reads again as the file was before; the ranges are kept
-// as possibly torn, and a journal written for them is kept to put back.
-FlushResult ImageFile::FailFlush(const std::vector<FileRange>& ranges, bool journalLeft, const std::string& message,
-                                 std::string* error) {
+// A flush that failed once it may have written (its ranges, or only the
+// cut of the file): the writes are dropped from the image; the ranges are
+// kept as possibly torn, with the bytes the file held there before, and a
+// journal written for them is kept to put back. The file is read again, so
+// that the image knows what it now holds.
+FlushResult ImageFile::FailFlush(const std::vector<FileRange>& ranges, const Journal* journalLeft,
+                                 const std::string& message, std::string* error) {
   if (error) *error = message;
-  journal_left_ = journal_left_ || journalLeft;
-  torn_.insert(torn_.end(), ranges.begin(), ranges.end());
-  if (!ranges.empty() && data_.size() > disk_.size()) cut_back_limit_ = std::max(cut_back_limit_, data_.size());
+  if (cut_back_to_ == 0 && data_.size() > disk_.size()) cut_back_to_ = disk_.size();
+  for (const FileRange& r : ranges) NoteTorn(r);
+  if (!ReadFileAgain()) {
+    // What the flush meant to write there is the likeliest.
+    disk_.resize(std::max(disk_.size(), data_.size()), 0);
+    for (const FileRange& r : ranges)
+      std::copy(data_.begin() + static_cast<std::ptrdiff_t>(r.begin), data_.begin() + static_cast<std::ptrdiff_t>(r.end),
+                disk_.begin() + static_cast<std::ptrdiff_t>(r.begin));
+  }
+  if (journalLeft) {
+    journal_left_ = true;
+    own_journal_ = LeftJournalOfThisImage{*journalLeft, EncodeJournal(*journalLeft), identity_.device,
+                                          identity_.inode, static_cast<std::int64_t>(disk_.size())};
+  }
+  // A journal left may make the file longer again when it is put back.
+  if (cut_back_to_ >= disk_.size() && !journal_left_) cut_back_to_ = 0;
   RememberIdentity();  // the file changed by this flush is no one else's change
+  DiscardUnflushedWrites();
+  return FlushResult::Failed;
+}
+
+bool ImageFile::ReadFileAgain() {
+  std::string reason;
+  std::optional<std::vector<std::uint8_t>> now = ReadWholeDescriptor(*ops_, fd_, &reason);
+  if (now) disk_ = std::move(*now);
+  return now.has_value();
+}
+
+// A flush that failed before it wrote anything into the file: its writes
+// are dropped from the image.
+FlushResult ImageFile::FailBeforeWriting(const std::string& message, std::string* error) {
+  if (error) *error = message;
+  DiscardUnflushedWrites();
+  return FlushResult::Failed;
+}
+
+// A flush whose file is synced but whose journal could not be removed for
+// good: a journal that comes back (after a crash) or stays would undo the
+// save at the next Open, so the old bytes are put back now and the flush
+// fails, with one outcome whatever happens next. Where that cannot be done
+// either, the ranges are left to mend.
+FlushResult ImageFile::UndoSyncedFlush(const Journal& journal, const std::vector<FileRange>& ranges, bool journalLeft,
+                                       const std::string& message, std::string* error) {
+  std::string reason;
+  if (!PutBackOldBytes(*ops_, fd_, journal, &reason))
+    return FailFlush(ranges, journalLeft ? &journal : nullptr,
+                     message + " The editor could not put back the bytes the file held before either: " + reason + ".",
+                     error);
+  if (error) *error = message + " So that it cannot undo this save later, the editor put back the bytes the file held before.";
+  if (journalLeft) {
+    // Kept as torn, so that a reload tells whether another program has
+    // written where the journal would put bytes back since.
+    journal_left_ = true;
+    own_journal_ = LeftJournalOfThisImage{journal, EncodeJournal(journal), identity_.device, identity_.inode,
+                                          journal.lengthBefore, true};
+    for (const FileRange& r : ranges) NoteTorn(r);
+  }
+  TakePutBack(journal);
+  RememberIdentity();
   DiscardUnflushedWrites();
   return FlushResult::Failed;
 }
 
 FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
   if (in_memory_) {
-    TakeFlushedRanges(RangesToFlush());
+    TakeFlushedRanges(RangesToFlush(), data_.size());
     return FlushResult::Done;
   }
   if (fd_ < 0) return FlushResult::Done;
@@ -362,15 +639,15 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
   struct stat status {};
   if (ops_->FStat(fd_, &status) != 0) {
     const int cause = errno;
-    return FailFlush({}, false, because(cause, "The file " + path_ + " could not be examined"), error);
+    return FailBeforeWriting(because(cause, "The file " + path_ + " could not be examined"), error);
   }
   const auto length = static_cast<std::size_t>(status.st_size);
   // A file longer than the image is cut back only where a failed flush of
   // this image made it so; one another program made longer stays so.
-  const bool cut = cut_back_limit_ > 0 && length > data_.size() && length <= cut_back_limit_;
+  const bool cut = cut_back_to_ != 0 && length > data_.size() && length <= disk_.size();
+  const std::size_t lengthAfter = cut ? data_.size() : std::max(length, data_.size());
   if (ranges.empty() && !cut) {
-    TakeFlushedRanges(ranges);
-    cut_back_limit_ = 0;
+    TakeFlushedRanges(ranges, lengthAfter);
     return FlushResult::Done;
   }
 
@@ -380,9 +657,9 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
   const std::optional<std::uint64_t> markBefore = ReadSaveMark(*ops_, fd_);
   const std::uint64_t mark = markBefore ? NewSaveMark() : 0;
   const bool journaled = journal != FlushJournal::Skip;
+  Journal j;
   if (journaled) {
     // What the file holds now, read from it, beside what is written over it.
-    Journal j;
     j.markBefore = markBefore.value_or(0);
     j.mark = mark;
     j.lengthBefore = status.st_size;
@@ -396,7 +673,7 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
       record.original.resize(std::min(r.end, length) - std::min(r.begin, length));
       std::string reason;
       if (!ReadFully(*ops_, fd_, record.original, record.position, &reason))
-        return FailFlush({}, false, "The file " + path_ + " could not be read: " + reason + ".", error);
+        return FailBeforeWriting("The file " + path_ + " could not be read: " + reason + ".", error);
       const std::size_t newEnd = std::min(r.end, data_.size());
       if (r.begin < newEnd)
         record.replacement.assign(data_.begin() + static_cast<std::ptrdiff_t>(r.begin),
@@ -411,7 +688,7 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
       if (disk_.size() != length) {
         std::string reason;
         read = ReadWholeDescriptor(*ops_, fd_, &reason);
-        if (!read) return FailFlush({}, false, "The file " + path_ + " could not be read: " + reason + ".", error);
+        if (!read) return FailBeforeWriting("The file " + path_ + " could not be read: " + reason + ".", error);
       }
       j.fingerprint = FingerprintOutside(read ? *read : disk_, j.records);
     }
@@ -422,15 +699,16 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
       return FlushResult::Failed;
     }
   }
+  const Journal* left = journaled ? &j : nullptr;  // once the image is written
   for (const FileRange& r : ranges) {
     const auto bytes = std::span<const std::uint8_t>(data_).subspan(r.begin, r.end - r.begin);
     std::string reason;
     if (!WriteFully(*ops_, fd_, bytes, static_cast<std::int64_t>(r.begin), &reason))
-      return FailFlush(ranges, journaled, "The changes could not be written to " + path_ + ": " + reason + ".", error);
+      return FailFlush(ranges, left, "The changes could not be written to " + path_ + ": " + reason + ".", error);
   }
   if (cut && ops_->FTruncate(fd_, static_cast<off_t>(data_.size())) != 0) {
     const int cause = errno;
-    return FailFlush(ranges, journaled, because(cause, "The file " + path_ + " could not be cut back to its length"),
+    return FailFlush(ranges, left, because(cause, "The file " + path_ + " could not be cut back to its length"),
                      error);
   }
   // A mark the system refuses leaves the file's mark as it was: this save
@@ -438,26 +716,27 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
   if (mark != 0) GiveSaveMark(*ops_, fd_, mark);
   if (ops_->FSync(fd_) != 0) {
     const int cause = errno;
-    return FailFlush(ranges, journaled, because(cause, "The file " + path_ + " could not be synced"), error);
+    return FailFlush(ranges, left, because(cause, "The file " + path_ + " could not be synced"), error);
   }
   if (journaled) {
     if (ops_->Unlink(JournalPath()) != 0) {
       const int cause = errno;
-      return FailFlush(ranges, true,
-                       because(cause, "The changes were written to " + path_ + ", but its journal " + JournalPath() +
-                                          " could not be removed"),
-                       error);
+      return UndoSyncedFlush(j, ranges, true,
+                             because(cause, "Once the changes were in " + path_ + ", its journal " + JournalPath() +
+                                                " could not be removed, and it would undo them the next time the file "
+                                                "is opened"),
+                             error);
     }
     std::string reason;
     if (!SyncDirectoryOf(*ops_, JournalPath(), &reason))
-      return FailFlush(ranges, false,
-                       "The changes were written to " + path_ +
-                           ", but the removal of its journal could not be made durable: " + reason + ".",
-                       error);
+      return UndoSyncedFlush(j, ranges, false,
+                             "Once the changes were in " + path_ + ", the removal of its journal " + JournalPath() +
+                                 " could not be made durable: " + reason +
+                                 ". After a crash the journal could come back and undo them.",
+                             error);
   }
   RememberIdentity();
-  TakeFlushedRanges(ranges);
-  cut_back_limit_ = 0;
+  TakeFlushedRanges(ranges, lengthAfter);
   return FlushResult::Done;
 }
 

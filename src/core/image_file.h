@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "core/file_operations.h"
+#include "core/image_journal.h"
 #include "core/image_lock.h"
 #include "core/image_position.h"
 
 namespace ombrivale {
-
-struct Journal;
 
 // A range of file positions [begin, end).
 struct FileRange {
@@ -123,26 +122,38 @@ class ImageFile {
   std::span<const std::uint8_t> Bytes() const { return data_; }
 
   // The file on disk is no longer the one this image read or last flushed:
-  // its size, modification time or identity (another file now under the
-  // name, or none) changed. Always false for an image in memory.
+  // its size, modification time, status change time (which no program can
+  // set back, as it can the modification time) or identity (another file
+  // now under the name, or none) changed. Always false for an image in
+  // memory.
   bool ChangedOnDisk() const;
   // Reads the file under the path afresh and lays the writes not yet flushed
   // over it, so that a flush then writes them over what the file now holds.
-  // A file that is now too short to be an image (shorter than Open takes;
-  // an image opened shorter than that must not get shorter) is refused, as
-  // is one another copy of the editor has open; the image then stays as it
-  // was.
+  // What a failed flush left to mend stays to be mended where the file
+  // still holds what that flush left there; where another program has
+  // written since (or the file was replaced) its bytes stand. A file that is
+  // now too short to be an image (shorter than Open takes; an image opened
+  // shorter than that must not get shorter) is refused, as is one another
+  // copy of the editor has open; the image then stays as it was. A file now
+  // shorter than the image was, with writes that reach past its new end, is
+  // refused too, so that it is not grown with a gap: the image then reads
+  // as the file now is, and the writes are dropped.
   bool ReloadFromDisk(std::string* error);
   // Drops the writes not yet flushed: the image reads as the file was last
-  // read or flushed.
+  // read or flushed, with what a failed flush left to mend as it is to be.
   void DiscardUnflushedWrites();
 
   // A journal left beside the file by a flush of this image that failed.
   bool LeftJournal() const { return journal_left_; }
   // Puts a left journal's bytes back into the file, so that it is as it was
-  // before the failed flush. True when there was none or it is done; a
-  // journal the file no longer fits (another program changed those bytes
-  // since) is not put back, and the file is left as it is.
+  // before the failed flush, and takes them as the file's. True when there
+  // was none or it is done; a journal the file no longer fits (another
+  // program changed it since) is not put back, and the file is left as it
+  // is. Only where this image left that journal itself, untouched, beside
+  // the same file, and the other program's change (read again, see
+  // ReloadFromDisk) left the journal's ranges and the file's length as the
+  // failed flush left them, are the old bytes put back all the same, and
+  // the journal removed.
   bool RestoreLeftJournal(std::string* error);
 
   // Puts the ranges to flush on disk: (with FlushJournal::Write) writes the
@@ -156,8 +167,14 @@ class ImageFile {
   // the writes are still pending. Failed: nothing was written (another
   // journal is in the way) or a write or sync failed; the writes are then
   // dropped from the image, and a journal written for them is left beside
-  // the file for the next Open (or the next flush) to put back. `error` says
-  // why, with the system's reason.
+  // the file for the next Open (or the next flush) to put back. A flush
+  // whose journal could not be removed for good once the file was synced
+  // (its removal, or the folder's sync after it, failed) puts the old bytes
+  // back, so that the journal cannot undo the save later, and fails too.
+  // After a failure the image holds what the file holds, read again, except
+  // where the failed flush may have written: those ranges, with the bytes
+  // the file held there before, and the length it had, are what the next
+  // flush mends. `error` says why, with the system's reason.
   FlushResult Flush(FlushJournal journal, std::string* error);
   // A journaled flush; true when it is Done.
   bool Flush(std::string* error = nullptr) { return Flush(FlushJournal::Write, error) == FlushResult::Done; }
@@ -169,36 +186,71 @@ class ImageFile {
     off_t size = 0;
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
     bool operator==(const Identity&) const = default;
+  };
+  // A range a failed flush may have left part old, part new, and the bytes
+  // the file held there before that flush (those inside the length it had).
+  struct TornRange {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::vector<std::uint8_t> old;
+  };
+  // The journal a failed flush of this image left, as it wrote it, the
+  // file it was written for, the length that flush left the file, and
+  // whether the flush put its old bytes back itself.
+  struct LeftJournalOfThisImage {
+    Journal journal;
+    std::vector<std::uint8_t> bytes;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::int64_t lengthLeft = 0;
+    bool putBackAlready = false;
   };
   static Identity IdentityOf(const struct stat& status);
   void RememberIdentity();
   void MarkDirty(std::size_t begin, std::size_t end);
   void ForgetFile();
+  std::size_t LengthToShow() const;
+  void ShowFileWith(const std::vector<std::uint8_t>& writes);
+  void NoteTorn(const FileRange& range);
+  void TakePutBack(const Journal& journal);
+  bool ReadFileAgain();
   bool WriteJournal(const Journal& journal, const struct stat& image, std::string* error, bool* inTheWay);
-  void TakeFlushedRanges(const std::vector<FileRange>& ranges);
-  FlushResult FailFlush(const std::vector<FileRange>& ranges, bool journalLeft, const std::string& message,
+  void TakeFlushedRanges(const std::vector<FileRange>& ranges, std::size_t fileLength);
+  bool OwnJournalIsThere();
+  bool RemoveOwnJournalPutBackBefore(std::string* error);
+  bool PutBackOwnJournal(std::string* error);
+  FlushResult FailFlush(const std::vector<FileRange>& ranges, const Journal* journalLeft, const std::string& message,
                         std::string* error);
+  FlushResult FailBeforeWriting(const std::string& message, std::string* error);
+  FlushResult UndoSyncedFlush(const Journal& journal, const std::vector<FileRange>& ranges, bool journalLeft,
+                              const std::string& message, std::string* error);
 
   FileOperations* ops_;
   int fd_ = -1;
   std::string path_;
   // The image as the editor sees it, writes included.
   std::vector<std::uint8_t> data_;
-  // The file as last read or flushed.
+  // The file as last read, flushed or put back, or read again after a
+  // failed flush.
   std::vector<std::uint8_t> disk_;
   // Written ranges since the last flush, begin -> end, disjoint.
   std::map<std::size_t, std::size_t> dirty_;
-  // Ranges a failed flush may have left part old, part new: the next flush
-  // writes them again.
-  std::vector<FileRange> torn_;
-  // The length a failed flush of this image may have extended the file to;
-  // 0 when none did. The next flush cuts a file no longer than this back.
-  std::size_t cut_back_limit_ = 0;
+  // Ranges a failed flush may have left part old, part new, by position,
+  // disjoint: the image reads their old bytes, and the next flush writes
+  // them again.
+  std::vector<TornRange> torn_;
+  // The length the file had before a failed flush of this image made it
+  // longer; 0 when none did. The image reads as that long, and the next
+  // flush cuts the file back to it (unless the image is written past it).
+  std::size_t cut_back_to_ = 0;
   // The least length the file may have when it is read again.
   std::size_t least_length_ = 0;
   Identity identity_;
   bool journal_left_ = false;
+  std::optional<LeftJournalOfThisImage> own_journal_;
   bool in_memory_ = false;
 };
 

@@ -491,7 +491,29 @@ JournalRestoreResult KeepWrittenSave(FileOperations& ops, int imageFd, const std
   return found;
 }
 
-JournalRestoreResult RestoreFromJournal(FileOperations& ops, int imageFd, const std::string& imagePath) {
+bool PutBackOldBytes(FileOperations& ops, int imageFd, const Journal& journal, std::string* reason) {
+  const auto failed = [&](const std::string& what) {
+    const int cause = errno;
+    if (reason) *reason = what + ": " + SystemReason(cause);
+    return false;
+  };
+  std::string why;
+  for (const JournalRecord& r : journal.records) {
+    if (!WriteFully(ops, imageFd, r.original, r.position, &why)) {
+      if (reason) *reason = "the old bytes could not be written back: " + why;
+      return false;
+    }
+  }
+  struct stat status {};
+  if (ops.FStat(imageFd, &status) != 0) return failed("the file could not be examined");
+  if (status.st_size != journal.lengthBefore && ops.FTruncate(imageFd, static_cast<off_t>(journal.lengthBefore)) != 0)
+    return failed("the file could not be cut back to its old length");
+  if (ops.FSync(imageFd) != 0) return failed("the file could not be synced");
+  return true;
+}
+
+JournalRestoreResult RestoreFromJournal(FileOperations& ops, int imageFd, const std::string& imagePath,
+                                        Journal* putBack) {
   const std::string journalPath = JournalPathOf(imagePath);
   Journal journal;
   const JournalRestoreResult found = Inspect(ops, imageFd, imagePath, &journal);
@@ -504,15 +526,8 @@ JournalRestoreResult RestoreFromJournal(FileOperations& ops, int imageFd, const 
   }
   if (found.outcome != JournalRestore::Restored) return found;
 
-  for (const JournalRecord& r : journal.records) {
-    if (!WriteFully(ops, imageFd, r.original, r.position, &reason))
-      return Outcome(JournalRestore::Failed, "the old bytes could not be written back: " + reason);
-  }
-  struct stat status {};
-  if (ops.FStat(imageFd, &status) != 0) return Failed("the file could not be examined");
-  if (status.st_size != journal.lengthBefore && ops.FTruncate(imageFd, static_cast<off_t>(journal.lengthBefore)) != 0)
-    return Failed("the file could not be cut back to its old length");
-  if (ops.FSync(imageFd) != 0) return Failed("the file could not be synced");
+  if (!PutBackOldBytes(ops, imageFd, journal, &reason)) return Outcome(JournalRestore::Failed, reason);
+  if (putBack) *putBack = journal;
   if (ops.Unlink(journalPath) != 0) return Failed("the journal could not be removed");
   if (!SyncDirectoryOf(ops, journalPath, &reason))
     return Outcome(JournalRestore::Failed, "the folder could not be synced: " + reason);

@@ -193,11 +193,19 @@ JournalRestoreResult InspectLeftJournal(FileOperations& ops, int imageFd, const 
 // is returned as InspectLeftJournal finds it, nothing changed.
 JournalRestoreResult KeepWrittenSave(FileOperations& ops, int imageFd, const std::string& imagePath);
 
+// Writes the old bytes of every record of `journal` back through `imageFd`,
+// cuts the file to its old length and syncs it: the file is then again what
+// it was before that save. False, with the step and the system's reason,
+// when a call fails.
+bool PutBackOldBytes(FileOperations& ops, int imageFd, const Journal& journal, std::string* reason);
+
 // Puts back the bytes of the journal left beside `imagePath`, if there is
 // one and the file passes its test (see above): the records are written
 // through `imageFd`, the file is cut to its old length and synced, and only
 // then the journal is removed and its folder synced. An incomplete journal
-// is removed. `imageFd` stays open.
-JournalRestoreResult RestoreFromJournal(FileOperations& ops, int imageFd, const std::string& imagePath);
+// is removed. `imageFd` stays open. When the old bytes went back (Restored,
+// or Failed once they are in the file), `putBack` gets the journal.
+JournalRestoreResult RestoreFromJournal(FileOperations& ops, int imageFd, const std::string& imagePath,
+                                        Journal* putBack = nullptr);
 
 }  // namespace ombrivale

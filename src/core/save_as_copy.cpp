@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -69,8 +70,9 @@ std::optional<std::string> CopyRefusal(FileOperations& ops, const std::string& c
   std::optional<std::string> why = ReplaceRefusal(chosen);
   if (!why) why = UnfinishedSaveRefusal(ops, to);
   if (why) return "Save As cannot replace " + chosen + ": " + *why + ".";
+  // Unless there is surely no file there, whatever is there is locked.
   struct stat status {};
-  if (ops.Stat(to, &status) == 0) {
+  if (ops.Stat(to, &status) == 0 || errno != ENOENT) {
     std::string error;
     held = OpenLockedImage(ops, chosen, -1, &error);
     if (!held) return error;

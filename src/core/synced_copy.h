@@ -53,6 +53,12 @@ class InterruptRetryingFileOperations final : public PassedOnFileOperations {
   int Stat(const std::string& path, struct stat* status) override {
     return Again([&] { return PassedTo().Stat(path, status); });
   }
+  int LStat(const std::string& path, struct stat* status) override {
+    return Again([&] { return PassedTo().LStat(path, status); });
+  }
+  ssize_t ReadLink(const std::string& path, char* buffer, std::size_t size) override {
+    return Again([&] { return PassedTo().ReadLink(path, buffer, size); });
+  }
   int Rename(const std::string& from, const std::string& to) override {
     return Again([&] { return PassedTo().Rename(from, to); });
   }
@@ -61,6 +67,9 @@ class InterruptRetryingFileOperations final : public PassedOnFileOperations {
   }
   int FChmod(int fd, mode_t mode) override {
     return Again([&] { return PassedTo().FChmod(fd, mode); });
+  }
+  int FChown(int fd, uid_t owner, gid_t group) override {
+    return Again([&] { return PassedTo().FChown(fd, owner, group); });
   }
   int Duplicate(int fd) override {
     return Again([&] { return PassedTo().Duplicate(fd); });

@@ -2,18 +2,23 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/synced_copy.h"
 #include "support/faulty_file_operations.h"
 #include "support/image/synthetic_image.h"
+#include "support/interrupting_file_operations.h"
 
 namespace ombrivale::testing {
 namespace {
@@ -21,11 +26,6 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Call = FaultyFileOperations::Call;
 namespace fs = std::filesystem;
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // Writes at most three bytes per call, as a pipe or a full disk may.
 class ShortWrites final : public PassedOnFileOperations {
@@ -40,7 +40,7 @@ class ShortWrites final : public PassedOnFileOperations {
 TEST(WriteFully, GoesOnAfterShortWrites) {
   const fs::path dir = MakeTempDirectory();
   const std::string path = (dir / "f").string();
-  WriteFile(path, Bytes(4, 0));
+  WriteWholeFile(path, Bytes(4, 0));
   ShortWrites ops;
   const int fd = ops.Open(path, O_RDWR, 0);
   ASSERT_GE(fd, 0);
@@ -53,20 +53,56 @@ TEST(WriteFully, GoesOnAfterShortWrites) {
   fs::remove_all(dir);
 }
 
+// Each call made once through the retrying calls, over calls that a signal
+// interrupts before each first try: every one is made again and goes
+// through, and a close that reports EINTR is not made again.
+TEST(InterruptRetryingFileOperations, MakesEveryCallAgainAfterASignal) {
+  const fs::path dir = MakeTempDirectory();
+  const std::string file = (dir / "f").string(), link = (dir / "l").string();
+  WriteWholeFile(file, Bytes(8, 1));
+  fs::create_symlink("f", link);
+  InterruptingFileOperations interrupting;
+  InterruptRetryingFileOperations ops(interrupting);
+  struct stat status {};
+  char buffer[4] = {};
+  const int fd = ops.Open(file, O_RDWR, 0);
+  ASSERT_GE(fd, 0);
+  const std::pair<const char*, std::function<long()>> calls[] = {
+      {"PRead", [&] { return ops.PRead(fd, buffer, 4, 0); }},
+      {"PWrite", [&] { return ops.PWrite(fd, "abcd", 4, 2); }},
+      {"FSync", [&] { return ops.FSync(fd); }},
+      {"FTruncate", [&] { return ops.FTruncate(fd, 6); }},
+      {"FStat", [&] { return ops.FStat(fd, &status); }},
+      {"Stat", [&] { return ops.Stat(file, &status); }},
+      {"LStat", [&] { return ops.LStat(link, &status); }},
+      {"ReadLink", [&] { return ops.ReadLink(link, buffer, sizeof buffer); }},
+      {"FChmod", [&] { return ops.FChmod(fd, 0640); }},
+      {"FChown", [&] { return ops.FChown(fd, static_cast<uid_t>(-1), getegid()); }},
+      {"LockForWriting", [&] { return ops.LockForWriting(fd); }},
+      {"Duplicate", [&] { const int copy = ops.Duplicate(fd); if (copy >= 0) ::close(copy); return copy; }},
+      {"Rename", [&] { return ops.Rename(file, file + "2"); }},
+      {"Unlink", [&] { return ops.Unlink(link); }},
+      {"Close", [&] { return ops.Close(fd); }},
+  };
+  for (const auto& [name, call] : calls) {
+    const int before = interrupting.interrupted;
+    EXPECT_GE(call(), 0) << name << ": " << std::strerror(errno);
+    EXPECT_GE(interrupting.interrupted, before + 1) << name << " was not interrupted";
+  }
+  EXPECT_EQ(ReadWholeFile(file + "2"), (Bytes{1, 1, 'a', 'b', 'c', 'd'}));
+  EXPECT_EQ(NamesIn(dir), std::vector<std::string>{"f2"});
+  fs::remove_all(dir);
+}
+
 class SyncedCopy : public ::testing::Test {
  protected:
   SyncedCopy() : dir(MakeTempDirectory()), from((dir / "a.smc").string()), to((dir / "b.smc").string()) {
-    WriteFile(from, original);
+    WriteWholeFile(from, original);
     ::chmod(from.c_str(), 0640);
-    WriteFile(to, theirs);
+    WriteWholeFile(to, theirs);
   }
   ~SyncedCopy() override { fs::remove_all(dir); }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Names() const { return NamesIn(dir); }
 
   fs::path dir;
   std::string from, to;
@@ -126,11 +162,25 @@ TEST_F(SyncedCopy, AFailureAnywhereLeavesTheChosenFileAsItWasAndNoPartialCopy) {
   }
 }
 
+// On a file system whose calls a signal interrupts, and whose reads and
+// writes move a part of the bytes at a time, the copy is still made whole.
+TEST_F(SyncedCopy, GoesOnAfterInterruptedAndShortCalls) {
+  Bytes large(5000);
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<std::uint8_t>(i * 13);
+  WriteWholeFile(from, large);
+  InterruptingFileOperations ops;
+  std::string reason;
+  ASSERT_TRUE(ReplaceWithSyncedCopy(ops, from, to, &reason)) << reason;
+  EXPECT_EQ(ReadWholeFile(to), large);
+  EXPECT_GT(ops.interrupted, 10);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.smc", "b.smc"}));
+}
+
 // A copy left by a Save As that was stopped (killed, or the machine went
 // down) is another program's file as far as this one knows: the copy takes
 // the next free name.
 TEST_F(SyncedCopy, AStalePartialCopyIsLeftAloneAndAnotherNameTaken) {
-  WriteFile(to + ".partial", {7, 7});
+  WriteWholeFile(to + ".partial", {7, 7});
   ::chmod((to + ".partial").c_str(), 0400);
   FaultyFileOperations ops;
   ASSERT_TRUE(ReplaceWithSyncedCopy(ops, from, to, nullptr));

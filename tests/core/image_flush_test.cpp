@@ -19,6 +19,7 @@
 #include "core/image_journal.h"
 #include "core/image_opening.h"
 #include "core/map_saving.h"
+#include "logged_image_on_disk.h"
 #include "map_save_fixture.h"
 #include "support/faulty_file_operations.h"
 #include "support/image/synthetic_image.h"
@@ -48,26 +49,7 @@ TEST(MergeNearRanges, JoinsRangesCloserThanTheGap) {
   for (const Case& c : cases) EXPECT_EQ(MergeNearRanges(c.in, 64), c.out) << c.what;
 }
 
-// An image on disk opened through logged file calls.
-class Flush : public ::testing::Test {
- protected:
-  explicit Flush(std::size_t size = 0x10000) : synthetic(size) {
-    for (std::size_t i = 0; i < size; ++i) synthetic.bytes()[i] = static_cast<std::uint8_t>(i * 13);
-    path = synthetic.WriteToTempFile();
-    EXPECT_TRUE(image.Open(path));
-    ops.ClearLog();
-  }
-  ~Flush() override { fs::remove(JournalPathOf(path)); }
-
-  std::size_t Writes() const { return ops.Count(Call::PWrite, path); }
-  Bytes OnDisk() const { return ReadWholeFile(path); }
-  void ChangeBehindTheEditor(std::size_t at, std::uint8_t value) { ChangeByteAsAnotherProgram(path, at, value); }
-
-  SyntheticImage synthetic;
-  std::string path;
-  FaultyFileOperations ops;
-  ImageFile image{ops};
-};
+using Flush = LoggedImageOnDisk;
 
 TEST_F(Flush, WritesOnlyTheChangedBytesMergingNearOnes) {
   const std::uint8_t a[3] = {1, 2, 3};
@@ -255,6 +237,9 @@ TEST_F(Flush, ItsOwnLeftJournalIsNotPutBackOverAnotherProgramsChange) {
   EXPECT_EQ(FlushCommandWrites(image, boxes), CommandOutcome::WriteFailed);
   ASSERT_EQ(boxes.shown.size(), 2u);
   EXPECT_NE(boxes.shown[1].prompt.find("does not belong to the file as it is now"), std::string::npos)
+      << boxes.shown[1].prompt;
+  // Nor does the next Open put it back: no such promise is made.
+  EXPECT_EQ(boxes.shown[1].prompt.find("the next time the file is opened"), std::string::npos)
       << boxes.shown[1].prompt;
   EXPECT_EQ(OnDisk(), theirs);
   EXPECT_EQ(ReadWholeFile(JournalPathOf(path)), journal);

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,11 +45,6 @@ Journal TwoRangesAndAnExtension() {
 Journal For(Journal j, const Bytes& before) {
   j.fingerprint = FingerprintOutside(before, j.records);
   return j;
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST(Crc32, IsTheStandardChecksum) {
@@ -199,8 +193,8 @@ class LeftJournal : public ::testing::Test {
         if (at >= torn.size()) torn.resize(at + 1);
         torn[at] = r.replacement[i];
       }
-    WriteFile(path, torn);
-    WriteFile(journal, EncodeJournal(j));
+    WriteWholeFile(path, torn);
+    WriteWholeFile(journal, EncodeJournal(j));
     return torn;
   }
   // The file as the whole save leaves it.
@@ -326,7 +320,7 @@ TEST_F(LeftJournal, AFileSavedSinceIsToldByItsSaveMark) {
     Journal j = For(TwoRangesAndAnExtension(), old);
     j.markBefore = kBefore;
     j.mark = c.journalMark;
-    WriteFile(journal, EncodeJournal(j));
+    WriteWholeFile(journal, EncodeJournal(j));
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     if (c.fileMark) {
@@ -372,7 +366,7 @@ TEST_F(LeftJournal, ADamagedJournalIsLeftAloneAndTheFileUntouched) {
   const Bytes torn = LeaveTornSave();
   Bytes bad = ReadWholeFile(journal);
   bad[bad.size() - 1] ^= 1;
-  WriteFile(journal, bad);
+  WriteWholeFile(journal, bad);
   const JournalRestoreResult r = Restore();
   EXPECT_EQ(r.outcome, JournalRestore::Damaged);
   EXPECT_EQ(r.reason, "its checksum does not match");
@@ -421,7 +415,7 @@ TEST_F(LeftJournal, AJournalIsNotPutBackIntoAFileItDoesNotBelongTo) {
   };
   for (const Case& c : cases) {
     const Bytes now = c.change(LeaveTornSave());
-    WriteFile(path, now);
+    WriteWholeFile(path, now);
     const Bytes kept = ReadWholeFile(journal);
     const JournalRestoreResult r = Restore();
     EXPECT_EQ(r.outcome, JournalRestore::DoesNotBelong) << c.what;
@@ -444,8 +438,8 @@ TEST_F(LeftJournal, PastTheOldEndOnlyZerosMayLieBetweenTheRanges) {
   std::copy(gap.records[0].replacement.begin(), gap.records[0].replacement.end(), torn.begin() + 70);
   for (const std::uint8_t between : {0x00, 0x5A}) {
     torn[66] = between;
-    WriteFile(path, torn);
-    WriteFile(journal, EncodeJournal(gap));
+    WriteWholeFile(path, torn);
+    WriteWholeFile(journal, EncodeJournal(gap));
     const JournalRestoreResult r = Restore();
     if (between == 0) {
       EXPECT_EQ(r.outcome, JournalRestore::Restored) << r.reason;
@@ -484,8 +478,8 @@ TEST_F(LeftJournal, AJournalThatOnlyCutsTheFileBackIsPutBackOnlyOntoThatFile) {
       {"another file of that length", other, JournalRestore::DoesNotBelong, other},
   };
   for (const Case& c : cases) {
-    WriteFile(path, c.file);
-    WriteFile(journal, EncodeJournal(cut));
+    WriteWholeFile(path, c.file);
+    WriteWholeFile(journal, EncodeJournal(cut));
     EXPECT_EQ(Restore().outcome, c.outcome) << c.what;
     EXPECT_EQ(ReadWholeFile(path), c.after) << c.what;
     EXPECT_EQ(fs::exists(journal), c.outcome != JournalRestore::Restored) << c.what;
@@ -521,8 +515,8 @@ TEST_F(LeftJournal, AJournalCutShortIsRemovedOnlyBesideTheUntouchedFile) {
        "the file does not hold what it held when that save began"},
   };
   for (const Case& c : cases) {
-    WriteFile(path, c.file);
-    WriteFile(journal, c.journalBytes);
+    WriteWholeFile(path, c.file);
+    WriteWholeFile(journal, c.journalBytes);
     const JournalRestoreResult r = Restore();
     EXPECT_EQ(r.outcome, c.outcome) << c.what << ": " << r.reason;
     EXPECT_NE(r.reason.find(c.said), std::string::npos) << c.what << ": " << r.reason;
@@ -550,7 +544,7 @@ TEST_F(LeftJournal, AnImageMovedWithItsJournalIsStillPutBack) {
 
 TEST_F(LeftJournal, AnUnfinishedJournalIsRemovedAndTheFileUntouched) {
   const Bytes encoded = EncodeJournal(For(TwoRangesAndAnExtension(), old));
-  WriteFile(journal, Bytes(encoded.begin(), encoded.begin() + 20));
+  WriteWholeFile(journal, Bytes(encoded.begin(), encoded.begin() + 20));
   EXPECT_EQ(Restore().outcome, JournalRestore::Discarded);
   EXPECT_EQ(ReadWholeFile(path), synthetic.bytes());
   EXPECT_FALSE(fs::exists(journal));
@@ -582,7 +576,7 @@ TEST_F(LeftJournal, OpenReportsAJournalThatCannotBePutBackWithoutAskingFirst) {
       LeaveTornSave();
       Bytes bad = ReadWholeFile(journal);
       bad[at] ^= static_cast<std::uint8_t>(flip);
-      WriteFile(journal, bad);
+      WriteWholeFile(journal, bad);
     };
   };
   struct Case {
@@ -591,7 +585,7 @@ TEST_F(LeftJournal, OpenReportsAJournalThatCannotBePutBackWithoutAskingFirst) {
     const char* said;
   };
   const Case cases[] = {
-      {"not a journal", [&] { WriteFile(journal, Bytes(40, 0x33)); },
+      {"not a journal", [&] { WriteWholeFile(journal, Bytes(40, 0x33)); },
        "cannot be used: it is not a journal of this editor"},
       {"spoiled", SpoiledAt(70, 0x01), "cannot be used: its checksum does not match"},
       // Made to look longer than it is, it would pass for a journal cut
@@ -605,7 +599,7 @@ TEST_F(LeftJournal, OpenReportsAJournalThatCannotBePutBackWithoutAskingFirst) {
          LeaveTornSave();
          Bytes cut = ReadWholeFile(journal);
          cut.resize(cut.size() - 4);
-         WriteFile(journal, cut);
+         WriteWholeFile(journal, cut);
        },
        "cannot be used: it is shorter than its header says, as a save stopped while writing it leaves it, but the "
        "byte at 0x4 holds 0x10"},
@@ -615,7 +609,7 @@ TEST_F(LeftJournal, OpenReportsAJournalThatCannotBePutBackWithoutAskingFirst) {
        [&] {
          Bytes other = LeaveTornSave();
          other[5] = 0x77;
-         WriteFile(path, other);
+         WriteWholeFile(path, other);
        },
        "It does not belong to the file as it is now: the byte at 0x5 holds 0x77"},
   };
@@ -635,7 +629,7 @@ TEST_F(LeftJournal, OpenReportsAJournalThatCannotBePutBackWithoutAskingFirst) {
 
 TEST_F(LeftJournal, OpenRemovesAnUnfinishedJournalAndSaysSo) {
   const Bytes encoded = EncodeJournal(For(TwoRangesAndAnExtension(), old));
-  WriteFile(journal, Bytes(encoded.begin(), encoded.begin() + 20));
+  WriteWholeFile(journal, Bytes(encoded.begin(), encoded.begin() + 20));
   RecordingMessageBoxes boxes;
   EXPECT_EQ(CheckLeftJournal(SystemFileOperations(), path, boxes), JournalCheck::Open);
   ASSERT_EQ(boxes.shown.size(), 1u);

@@ -208,7 +208,7 @@ class HardLinks : public ::testing::Test {
     a = (folder / "a.smc").string();
     b = (folder / "b.smc").string();
     c = (elsewhere / "c.smc").string();
-    WriteFile(a, synthetic.bytes());
+    WriteWholeFile(a, synthetic.bytes());  // written again in place below: the same file
     fs::create_hard_link(a, b);
     fs::create_hard_link(a, c);
     saved = synthetic.bytes();
@@ -221,10 +221,6 @@ class HardLinks : public ::testing::Test {
     fs::remove_all(elsewhere);
   }
 
-  static void WriteFile(const std::string& name, const Bytes& bytes) {
-    std::ofstream(name, std::ios::binary | std::ios::trunc)  // the same file: its inode stays
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
   // The save that makes the file `saved`, made through `name`.
   static void Edit(ImageFile& image) {
     image.WriteBlock(0x40, Bytes{0xEE, 0xEF});
@@ -263,7 +259,7 @@ TEST_F(HardLinks, AJournalBesideAnotherNameInTheSameFolderIsFound) {
   const Bytes dBytes = ReadWholeFile(d), dJournal = ReadWholeFile(JournalPathOf(d));
   for (const bool allWritten : {false, true}) {
     const std::string what = allWritten ? "all written" : "a write lost";
-    WriteFile(a, synthetic.bytes());
+    WriteWholeFile(a, synthetic.bytes());
     CutShort(a, allWritten);
     RecordingMessageBoxes boxes;
     EXPECT_EQ(CheckLeftJournal(SystemFileOperations(), b, boxes), JournalCheck::Open) << what;
@@ -278,7 +274,7 @@ TEST_F(HardLinks, AJournalBesideAnotherNameInTheSameFolderIsFound) {
     EXPECT_EQ(ReadWholeFile(JournalPathOf(d)), dJournal) << what;
   }
   // Cancel at the question opens nothing and changes nothing.
-  WriteFile(a, synthetic.bytes());
+  WriteWholeFile(a, synthetic.bytes());
   CutShort(a, false);
   const Bytes torn = ReadWholeFile(a), journal = ReadWholeFile(JournalPathOf(a));
   RecordingMessageBoxes boxes;
@@ -319,7 +315,7 @@ TEST_F(HardLinks, AStaleJournalDoesNotUndoASaveMadeSinceUnderAnotherName) {
   for (const Case& k : cases) {
     // Only the save mark tells a save that left old and new bytes.
     if (k.value < 0 && !KeepsSaveMarks(a)) continue;
-    WriteFile(a, synthetic.bytes());
+    WriteWholeFile(a, synthetic.bytes());
     CutShort(a, k.allWritten);
     const Bytes journal = ReadWholeFile(JournalPathOf(a));
     RecordingMessageBoxes boxes;

@@ -50,12 +50,16 @@ class FaultyFileOperations final : public FileOperations {
 
   explicit FaultyFileOperations(FileOperations& system = SystemFileOperations()) : system_(system) {}
 
-  // The `n`th call (1-based, counted from now) of kind `call` fails with `error`.
+  // The `n`th call (1-based, counted from now) of kind `call` fails with
+  // `error`, and no other (0 for `n`: none fails).
   void FailNth(Call call, int n, int error) {
-    failCall_ = call;
-    failAt_ = n;
-    failError_ = error;
-    seenOfKind_ = 0;
+    failures_.clear();
+    AlsoFailNth(call, n, error);
+  }
+  // Besides the failures asked for before, the `n`th call of kind `call`
+  // from now fails with `error`; with `andLater`, so does every later one.
+  void AlsoFailNth(Call call, int n, int error, bool andLater = false) {
+    if (n > 0) failures_.push_back({call, n, error, andLater, 0});
   }
   // `before` runs just before the `n`th call (1-based, from now) of kind
   // `call` on `path`.
@@ -182,18 +186,26 @@ class FaultyFileOperations final : public FileOperations {
     if (before_ && call == beforeCall_ && path == beforePath_ && ++beforeSeen_ == beforeAt_) before_();
     log.push_back({call, path, bytes});
     if (endAt_ > 0 && ++seen_ == endAt_) _exit(kEndedStatus);
-    if (failAt_ > 0 && call == failCall_ && ++seenOfKind_ == failAt_) {
-      errno = failError_;
-      return true;
+    const Failure* failed = nullptr;
+    for (Failure& f : failures_) {
+      if (f.call != call) continue;
+      ++f.seen;
+      if (!failed && (f.seen == f.at || (f.andLater && f.seen > f.at))) failed = &f;
     }
-    return false;
+    if (failed) errno = failed->error;
+    return failed != nullptr;
   }
 
   FileOperations& system_;
   std::map<int, std::string> paths_;
   std::map<std::string, int> failOpens_;
-  Call failCall_ = Call::Open;
-  int failAt_ = 0, failError_ = 0, seenOfKind_ = 0;
+  struct Failure {
+    Call call;
+    int at, error;
+    bool andLater;
+    int seen;
+  };
+  std::vector<Failure> failures_;
   int endAt_ = 0, seen_ = 0;
   Call beforeCall_ = Call::Open;
   std::string beforePath_;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -28,6 +32,19 @@ inline std::vector<std::uint8_t> ChangeByteAsAnotherProgram(const std::string& p
   bytes.at(at) = value;
   RewriteAsAnotherProgram(path, bytes);
   return bytes;
+}
+
+// Another program puts `bytes` (as long as the file) into the file at
+// `path` in place and then sets its access and modification times back to
+// what they were, as `touch -r`, `cp -p` onto it or `rsync -t --inplace`
+// leave it: only its status change time shows the change.
+inline void RewriteKeepingTimes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
 }  // namespace ombrivale::testing

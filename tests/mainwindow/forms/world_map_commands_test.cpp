@@ -494,6 +494,52 @@ TEST_P(Form1WorldSave, SaveAsWritesTheWorldIntoTheCopyOnly) {
   std::filesystem::remove_all(dir);
 }
 
+// A world map grown past the length it was loaded with: Cancel at the size
+// warning of Save As makes no file, and the image that was open stays open
+// with the world map unsaved; OK makes the copy.
+TEST_P(Form1WorldSave, CancelAtTheSizeWarningOfSaveAsMakesNoCopy) {
+  const World world = GetParam();
+  Open();
+  Show(world);
+  WorldTiles tiles;
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) tiles.at(x, y) = static_cast<std::uint8_t>(x * 131 + y * 71 + x * y);
+  state().WorldMap.WorldTiles = tiles;
+  state().Saved = false;
+  const std::int32_t loaded = worlds.blockLength[TwoWorldMaps::Index(world)];
+  const auto length = static_cast<std::int32_t>(EncodeWorldMap(tiles.cells).size());
+  ASSERT_GT(length, loaded);
+  const std::vector<std::uint8_t> before = ReadWholeFile(image.path());
+  const std::filesystem::path dir = MakeTempDirectory();
+  const std::string copyPath = (dir / "copy.smc").string();
+
+  boxes.Clear();
+  boxes.AnswerNext(MessageAnswer::Cancel);
+  dialogs.ChooseNext(copyPath);
+  form->SaveAs->trigger();
+  EXPECT_EQ(boxes.Prompts(), std::vector<std::string>{OversizeWorldMapPrompt(length - loaded)});
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+  EXPECT_TRUE(ReadWholeFile(image.path()) == before);
+  EXPECT_EQ(state().FilePath, image.path());
+  EXPECT_EQ(form->Label20->text().toStdString(), image.path());
+  EXPECT_EQ(state().Image.Path(), image.path());
+  EXPECT_FALSE(state().Saved);
+  EXPECT_EQ(state().SaveStatus, 2);
+  EXPECT_EQ(state().WorldMap.WorldMapOrigSize, loaded);
+
+  boxes.Clear();
+  dialogs.ChooseNext(copyPath);
+  form->SaveAs->trigger();
+  EXPECT_EQ(boxes.Prompts(), std::vector<std::string>{OversizeWorldMapPrompt(length - loaded)});
+  const ImagePosition at = world == World::Verdance ? TwoWorldMaps::kWorld1Map : TwoWorldMaps::kWorld2Map;
+  EXPECT_TRUE(ReadWholeFile(copyPath) == SavedImage(before, world, tiles, at));
+  EXPECT_TRUE(ReadWholeFile(image.path()) == before);
+  EXPECT_EQ(state().Image.Path(), copyPath);
+  EXPECT_TRUE(state().Saved);
+  EXPECT_EQ(state().WorldMap.WorldMapOrigSize, length);
+  std::filesystem::remove_all(dir);
+}
+
 TEST_P(Form1WorldSave, ALocationThatFailsTheChecksWritesNothingAndKeepsTheEditsUnsaved) {
   const World world = GetParam();
   Open();

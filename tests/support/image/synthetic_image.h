@@ -52,11 +52,17 @@ class SyntheticImage {
 // The bytes of a file on disk.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
 
+// Makes the file at `path` hold exactly `bytes`, as another program would.
+void WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
 // Positions at which two byte vectors differ (a longer one differs at every
 // extra position).
 std::vector<std::size_t> DifferingPositions(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b);
 
 // A fresh, empty temporary directory, removed by the caller when done.
 std::filesystem::path MakeTempDirectory();
+
+// The names in the directory `dir`, sorted.
+std::vector<std::string> NamesIn(const std::filesystem::path& dir);
 
 }  // namespace ombrivale::testing
