@@ -723,8 +723,7 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
       const int cause = errno;
       return UndoSyncedFlush(j, ranges, true,
                              because(cause, "Once the changes were in " + path_ + ", its journal " + JournalPath() +
-                                                " could not be removed, and it would undo them the next time the file "
-                                                "is opened"),
+                                                " could not be removed, and it could undo them later"),
                              error);
     }
     std::string reason;
