@@ -250,8 +250,9 @@ class HardLinks : public ::testing::Test {
 
 // A save cut short under one name is found by an Open of another name of
 // the file in the same folder: its bytes are put back, or, all of them
-// written, the file is kept as saved. A journal beside a file in that
-// folder that is no name of it is not looked at.
+// written, the file is kept as saved; one the file no longer fits keeps it
+// from opening. A journal beside a file in that folder that is no name of
+// it is not looked at.
 TEST_F(HardLinks, AJournalBesideAnotherNameInTheSameFolderIsFound) {
   const std::string d = (folder / "d.smc").string();
   fs::copy_file(a, d);
@@ -281,6 +282,15 @@ TEST_F(HardLinks, AJournalBesideAnotherNameInTheSameFolderIsFound) {
   boxes.AnswerNext(MessageAnswer::Cancel);
   EXPECT_EQ(CheckLeftJournal(SystemFileOperations(), b, boxes), JournalCheck::DontOpen);
   EXPECT_EQ(ReadWholeFile(a), torn);
+  EXPECT_EQ(ReadWholeFile(JournalPathOf(a)), journal);
+  // One the file no longer fits is reported, and neither is changed.
+  const Bytes changed = ChangeByteAsAnotherProgram(b, 0x1000, 0x55);
+  boxes.Clear();
+  EXPECT_EQ(CheckLeftJournal(SystemFileOperations(), b, boxes), JournalCheck::DontOpen);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].prompt.find("It does not belong to the file as it is now"), std::string::npos)
+      << boxes.shown[0].prompt;
+  EXPECT_EQ(ReadWholeFile(a), changed);
   EXPECT_EQ(ReadWholeFile(JournalPathOf(a)), journal);
 }
 
