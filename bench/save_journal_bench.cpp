@@ -16,8 +16,9 @@
 // editor makes it, once with neither journal nor syncs; and a journaled save
 // of one byte of an expanded image (4 MiB and its header), once with the
 // journal's fingerprint of the whole file and once without it, each with
-// the syncs and without them, all in the same run. The files are made in the
-// temporary folder (TMPDIR); point it at a local disk.
+// the syncs and without them, and unsynced without the file's save mark,
+// all in the same run. The files are made in the temporary folder (TMPDIR);
+// point it at a local disk.
 
 namespace ombrivale {
 namespace {
@@ -26,6 +27,19 @@ namespace {
 class WithoutSyncs : public PassedOnFileOperations {
  public:
   int FSync(int) override { return 0; }
+};
+
+// Nor a save mark: the file system keeps no extended attributes.
+class WithoutSyncsOrMarks final : public WithoutSyncs {
+ public:
+  ssize_t FGetXattr(int, const std::string&, void*, std::size_t) override {
+    errno = ENOTSUP;
+    return -1;
+  }
+  int FSetXattr(int, const std::string&, const void*, std::size_t) override {
+    errno = ENOTSUP;
+    return -1;
+  }
 };
 
 // Nor a journal: its file cannot be made, and the save (told so, and
@@ -64,12 +78,14 @@ BENCHMARK_CAPTURE(BM_SmallMapSave, with_journal_and_syncs, true)->Unit(benchmark
 BENCHMARK_CAPTURE(BM_SmallMapSave, without_journal_or_syncs, false)->Unit(benchmark::kMillisecond);
 
 // A journaled save of one byte of an expanded image; `journal` says whether
-// the journal holds the fingerprint of the file outside that byte.
-void BM_SaveOfAnExpandedImage(benchmark::State& state, FlushJournal journal, bool synced) {
+// the journal holds the fingerprint of the file outside that byte, `marked`
+// whether the file takes save marks (unsynced only).
+void BM_SaveOfAnExpandedImage(benchmark::State& state, FlushJournal journal, bool synced, bool marked = true) {
   testing::SyntheticImage synthetic(0x400200);
   synthetic.FillCounting(7);
   WithoutSyncs unsynced;
-  ImageFile image(synced ? SystemFileOperations() : unsynced);
+  WithoutSyncsOrMarks unmarked;
+  ImageFile image(synced ? SystemFileOperations() : marked ? static_cast<FileOperations&>(unsynced) : unmarked);
   if (!image.Open(synthetic.WriteToTempFile())) state.SkipWithError("not opened");
   std::uint8_t value = 0;
   for (auto _ : state) {
@@ -85,6 +101,9 @@ BENCHMARK_CAPTURE(BM_SaveOfAnExpandedImage, synced_without_fingerprint, FlushJou
 BENCHMARK_CAPTURE(BM_SaveOfAnExpandedImage, unsynced_with_fingerprint, FlushJournal::Write, false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SaveOfAnExpandedImage, unsynced_without_fingerprint, FlushJournal::WriteWithoutFingerprint, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveOfAnExpandedImage, unsynced_with_fingerprint_without_save_mark, FlushJournal::Write, false,
+                  false)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

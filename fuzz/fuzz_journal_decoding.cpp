@@ -47,13 +47,13 @@ void Put(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Check(std::span(data, size));
 
-  // The same bytes behind a magic and a length field: the first 28 of them
-  // as the rest of the header (the two file lengths, the fingerprint and the
-  // number of records), with its checksum after them, the others as the
+  // The same bytes behind a magic and a length field: the first 44 of them
+  // as the rest of the header (the two file lengths, the fingerprint, the two
+  // save marks and the number of records), with its checksum after them, the others as the
   // records, with a checksum after all.
-  constexpr std::size_t kHeaderFields = 8 + 8 + 8 + 4;
+  constexpr std::size_t kHeaderFields = 8 + 8 + 8 + 8 + 8 + 4;
   if (size < kHeaderFields) return 0;
-  std::vector<std::uint8_t> framed = {'O', 'M', 'B', 'J', 'R', 'N', 'L', '3'};
+  std::vector<std::uint8_t> framed = {'O', 'M', 'B', 'J', 'R', 'N', 'L', '4'};
   Put(framed, 8 + 8 + kHeaderFields + 4 + (size - kHeaderFields) + 4, 8);
   framed.insert(framed.end(), data, data + kHeaderFields);
   Put(framed, ombrivale::Crc32(framed), 4);

@@ -1,6 +1,7 @@
 #include "core/file_operations.h"
 
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -71,6 +72,12 @@ class PosixFileOperations final : public FileOperations {
     lock.l_start = 0;
     lock.l_len = 0;  // to the end, however long the file grows
     return RetriedWhileInterrupted([&] { return ::fcntl(fd, F_OFD_SETLK, &lock); });
+  }
+  ssize_t FGetXattr(int fd, const std::string& name, void* value, std::size_t size) override {
+    return RetriedWhileInterrupted([&] { return ::fgetxattr(fd, name.c_str(), value, size); });
+  }
+  int FSetXattr(int fd, const std::string& name, const void* value, std::size_t size) override {
+    return RetriedWhileInterrupted([&] { return ::fsetxattr(fd, name.c_str(), value, size, 0); });
   }
 };
 

@@ -53,6 +53,13 @@ class FileOperations {
   // descriptors is closed, also when the process ends). -1 with EAGAIN (or
   // EACCES) when another opening holds a lock on the file.
   virtual int LockForWriting(int fd) = 0;
+  // The extended attribute `name` of the file behind `fd` (fgetxattr): its
+  // value into `value`, `size` bytes at most; its length. ENODATA when the
+  // file has none of that name, ENOTSUP when its file system keeps none.
+  virtual ssize_t FGetXattr(int fd, const std::string& name, void* value, std::size_t size) = 0;
+  // Gives the file behind `fd` the extended attribute `name` (fsetxattr),
+  // made or replaced.
+  virtual int FSetXattr(int fd, const std::string& name, const void* value, std::size_t size) = 0;
 };
 
 // The operating system's own calls.
@@ -87,6 +94,12 @@ class PassedOnFileOperations : public FileOperations {
   int Access(const std::string& path, int mode) override { return to_.Access(path, mode); }
   int Duplicate(int fd) override { return to_.Duplicate(fd); }
   int LockForWriting(int fd) override { return to_.LockForWriting(fd); }
+  ssize_t FGetXattr(int fd, const std::string& name, void* value, std::size_t size) override {
+    return to_.FGetXattr(fd, name, value, size);
+  }
+  int FSetXattr(int fd, const std::string& name, const void* value, std::size_t size) override {
+    return to_.FSetXattr(fd, name, value, size);
+  }
 
  protected:
   FileOperations& PassedTo() const { return to_; }

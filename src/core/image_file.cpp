@@ -651,10 +651,17 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
     return FlushResult::Done;
   }
 
+  // The file gets a new save mark as it is written, so that a journal left
+  // under another of its names is not put back over this save; none when
+  // its mark cannot be read (its file system keeps none).
+  const std::optional<std::uint64_t> markBefore = ReadSaveMark(*ops_, fd_);
+  const std::uint64_t mark = markBefore ? NewSaveMark() : 0;
   const bool journaled = journal != FlushJournal::Skip;
   Journal j;
   if (journaled) {
     // What the file holds now, read from it, beside what is written over it.
+    j.markBefore = markBefore.value_or(0);
+    j.mark = mark;
     j.lengthBefore = status.st_size;
     j.lengthAfter = cut ? static_cast<std::int64_t>(data_.size())
                         : std::max<std::int64_t>(static_cast<std::int64_t>(data_.size()), status.st_size);
@@ -704,6 +711,9 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
     return FailFlush(ranges, left, because(cause, "The file " + path_ + " could not be cut back to its length"),
                      error);
   }
+  // A mark the system refuses leaves the file's mark as it was: this save
+  // is then not told from the one before it.
+  if (mark != 0) GiveSaveMark(*ops_, fd_, mark);
   if (ops_->FSync(fd_) != 0) {
     const int cause = errno;
     return FailFlush(ranges, left, because(cause, "The file " + path_ + " could not be synced"), error);
@@ -713,8 +723,7 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
       const int cause = errno;
       return UndoSyncedFlush(j, ranges, true,
                              because(cause, "Once the changes were in " + path_ + ", its journal " + JournalPath() +
-                                                " could not be removed, and it would undo them the next time the file "
-                                                "is opened"),
+                                                " could not be removed, and it could undo them later"),
                              error);
     }
     std::string reason;

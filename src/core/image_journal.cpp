@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <random>
 
 #include "core/hex_text.h"
 
@@ -18,14 +19,18 @@ namespace ombrivale {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 8> kMagic = {'O', 'M', 'B', 'J', 'R', 'N', 'L', '3'};
+constexpr std::array<std::uint8_t, 8> kMagic = {'O', 'M', 'B', 'J', 'R', 'N', 'L', '4'};
 // The journals of earlier versions: one kept only the old bytes, the next
-// no fingerprint of the file and no checksum of its header.
-constexpr std::array<std::array<std::uint8_t, 8>, 2> kEarlierMagics = {{
+// no fingerprint of the file and no checksum of its header, the next no
+// save marks.
+constexpr std::array<std::array<std::uint8_t, 8>, 3> kEarlierMagics = {{
     {'O', 'M', 'B', 'J', 'R', 'N', 'L', '1'},
     {'O', 'M', 'B', 'J', 'R', 'N', 'L', '2'},
+    {'O', 'M', 'B', 'J', 'R', 'N', 'L', '3'},
 }};
-constexpr std::size_t kHeaderChecksumAt = 8 + 8 + 8 + 8 + 8 + 4;
+constexpr std::size_t kHeaderChecksumAt = 8 + 8 + 8 + 8 + 8 + 8 + 8 + 4;
+// The name of the extended attribute that holds a file's save mark.
+constexpr const char* kSaveMarkName = "user.ombrivale.save-mark";
 constexpr std::size_t kHeaderSize = kHeaderChecksumAt + 4;
 constexpr std::size_t kRecordHeaderSize = 8 + 4 + 4;
 constexpr std::size_t kChecksumSize = 4;
@@ -180,6 +185,16 @@ JournalRestoreResult CheckFileAgainst(std::span<const std::uint8_t> file, const 
   return Outcome(JournalRestore::Restored);
 }
 
+// Whether `file`, which passes CheckFileAgainst, is what the save of
+// `journal` makes it: the new length, and the new bytes in every record.
+bool HoldsEverythingWritten(std::span<const std::uint8_t> file, const Journal& journal) {
+  if (static_cast<std::int64_t>(file.size()) != journal.lengthAfter) return false;
+  return std::all_of(journal.records.begin(), journal.records.end(), [&](const JournalRecord& r) {
+    return std::equal(r.replacement.begin(), r.replacement.end(),
+                      file.begin() + static_cast<std::ptrdiff_t>(r.position));
+  });
+}
+
 // Whether `file` (the whole file as it is now) is still as it was when the
 // save that stopped while writing the journal `decoded` began: Discarded
 // when it is, or Damaged. The file must not have been touched then, so a
@@ -247,13 +262,51 @@ JournalRestoreResult Inspect(FileOperations& ops, int imageFd, const std::string
   if (!file) return Outcome(JournalRestore::Failed, "the file could not be read: " + reason);
   if (decoded.state == JournalState::Incomplete) return CheckFileUntouched(*file, decoded);
   JournalRestoreResult fit = CheckFileAgainst(*file, decoded.journal);
-  if (fit.outcome == JournalRestore::Restored) *journal = std::move(decoded.journal);
+  if (fit.outcome != JournalRestore::Restored) return fit;
+  fit.allWritten = HoldsEverythingWritten(*file, decoded.journal);
+  // A file that holds all that save wrote is what it saved, whatever was
+  // saved since; any other is that save's only while its mark is that
+  // save's or the one from before it.
+  const Journal& j = decoded.journal;
+  if (!fit.allWritten && j.mark != 0) {
+    const std::optional<std::uint64_t> mark = ReadSaveMark(ops, imageFd);
+    if (!mark && errno != ENOTSUP) return Failed("the save mark of the file could not be read");
+    if (mark && *mark != j.markBefore && *mark != j.mark)
+      return Outcome(JournalRestore::DoesNotBelong,
+                     "the file was saved again since that save began, under another of its names");
+  }
+  *journal = std::move(decoded.journal);
   return fit;
 }
 
 }  // namespace
 
 std::string JournalPathOf(const std::string& imagePath) { return imagePath + "-journal"; }
+
+std::optional<std::uint64_t> ReadSaveMark(FileOperations& ops, int fd) {
+  std::array<std::uint8_t, 8> value{};
+  const ssize_t n = ops.FGetXattr(fd, kSaveMarkName, value.data(), value.size());
+  if (n < 0 && errno == ENODATA) return 0;
+  if (n < 0 && errno != ERANGE) return std::nullopt;
+  if (n != static_cast<ssize_t>(value.size())) {
+    errno = EINVAL;
+    return std::nullopt;
+  }
+  return GetLittleEndian(value, 0, 8);
+}
+
+bool GiveSaveMark(FileOperations& ops, int fd, std::uint64_t mark) {
+  std::array<std::uint8_t, 8> value{};
+  for (std::size_t i = 0; i < value.size(); ++i) value[i] = static_cast<std::uint8_t>(mark >> (8 * i));
+  return ops.FSetXattr(fd, kSaveMarkName, value.data(), value.size()) == 0;
+}
+
+std::uint64_t NewSaveMark() {
+  std::random_device source;
+  std::uint64_t mark = 0;
+  while (mark == 0) mark = (std::uint64_t{source()} << 32) ^ source();
+  return mark;
+}
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
   std::uint32_t c = 0xFFFFFFFFu;
@@ -275,6 +328,8 @@ std::vector<std::uint8_t> EncodeJournal(const Journal& journal) {
   out.Put(static_cast<std::uint64_t>(journal.lengthBefore), 8);
   out.Put(static_cast<std::uint64_t>(journal.lengthAfter), 8);
   out.Put(journal.fingerprint, 8);
+  out.Put(journal.markBefore, 8);
+  out.Put(journal.mark, 8);
   out.Put(journal.records.size(), 4);
   out.Put(Crc32(out.Written()), 4);
   for (const JournalRecord& r : journal.records) {
@@ -317,7 +372,9 @@ DecodedJournal DecodeJournal(std::span<const std::uint8_t> bytes) {
   j.lengthBefore = static_cast<std::int64_t>(before);
   j.lengthAfter = static_cast<std::int64_t>(after);
   j.fingerprint = GetLittleEndian(bytes, 32, 8);
-  d.recordCount = static_cast<std::size_t>(GetLittleEndian(bytes, 40, 4));
+  j.markBefore = GetLittleEndian(bytes, 40, 8);
+  j.mark = GetLittleEndian(bytes, 48, 8);
+  d.recordCount = static_cast<std::size_t>(GetLittleEndian(bytes, 56, 4));
   // In a journal cut short, the records whole in it.
   const std::size_t present = std::min(bytes.size(), body);
   std::size_t at = kHeaderSize;
@@ -388,6 +445,10 @@ std::string SaveBlockedAtJournalName(FileOperations& ops, int imageFd, const std
   const JournalRestoreResult found = InspectLeftJournal(ops, imageFd, imagePath);
   switch (found.outcome) {
     case JournalRestore::Restored:
+      if (found.allWritten)
+        return "The journal " + journal + " of an earlier save of " + imagePath +
+               " is still beside it, though that save had written all its bytes, so nothing was written. Opening "
+               "the file again keeps it as that save left it and removes the journal.";
       return "The journal " + journal + " of an earlier save of " + imagePath +
              " that did not finish is beside it, so nothing was written. Opening the file again offers to put back "
              "the bytes that save replaced.";
@@ -415,6 +476,19 @@ std::string SaveBlockedAtJournalName(FileOperations& ops, int imageFd, const std
 JournalRestoreResult InspectLeftJournal(FileOperations& ops, int imageFd, const std::string& imagePath) {
   Journal journal;
   return Inspect(ops, imageFd, imagePath, &journal);
+}
+
+JournalRestoreResult KeepWrittenSave(FileOperations& ops, int imageFd, const std::string& imagePath) {
+  const std::string journalPath = JournalPathOf(imagePath);
+  Journal journal;
+  const JournalRestoreResult found = Inspect(ops, imageFd, imagePath, &journal);
+  if (found.outcome != JournalRestore::Restored || !found.allWritten) return found;
+  std::string reason;
+  if (ops.FSync(imageFd) != 0) return Failed("the file could not be synced");
+  if (ops.Unlink(journalPath) != 0) return Failed("the journal could not be removed");
+  if (!SyncDirectoryOf(ops, journalPath, &reason))
+    return Outcome(JournalRestore::Failed, "the folder could not be synced: " + reason);
+  return found;
 }
 
 bool PutBackOldBytes(FileOperations& ops, int imageFd, const Journal& journal, std::string* reason) {

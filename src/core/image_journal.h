@@ -15,8 +15,9 @@ namespace ombrivale {
 // The rollback journal of a save. Before a save changes the image file it
 // writes, beside the file, every range about to change: the bytes the file
 // holds there and the bytes the save puts there, with their positions, the
-// file's length before and after the save, and a fingerprint of the file as
-// the save begins over every byte outside those ranges; and syncs that. Only
+// file's length before and after the save, a fingerprint of the file as the
+// save begins over every byte outside those ranges, and the file's save
+// mark then and the one the save gives it (see below); and syncs that. Only
 // then are the ranges written into the image and the image synced, and then
 // the journal is removed. A journal found beside an image therefore means
 // that a save did not finish. The file it belongs to holds, outside the
@@ -29,13 +30,27 @@ namespace ombrivale {
 // before that save. A file that fails that test is another file, or was
 // changed since, and the journal is not put back into it.
 //
+// A hard link or a bind mount is another name of the same file, with a
+// journal name of its own, and a save under it need not see the journal of
+// a save cut short under the first. Such a save may write only bytes inside
+// that journal's ranges, to their old or new values: the file then passes
+// the test above. So every save gives the file a new save mark, a random
+// number kept with the file itself (an extended attribute, the same under
+// every name), as it writes it, before it syncs it; the journal holds the
+// file's mark as the save began and the one it gives. A file whose mark is
+// neither was saved again since, under some name: the journal does not
+// belong to it. A file system that keeps no extended attributes keeps no
+// mark, and its journals are tested without one.
+//
 // Layout, integers little-endian:
-//   8 bytes  "OMBJRNL3"
+//   8 bytes  "OMBJRNL4"
 //   8 bytes  total length of the journal, its last checksum included
 //   8 bytes  length of the image before the save
 //   8 bytes  length of the image after the save
 //   8 bytes  fingerprint: XXH3 (64 bits) of the length before and of every
 //            byte of the image before the save outside the records, in order
+//   8 bytes  the image's save mark as the save began (0: none)
+//   8 bytes  the save mark the save gives the image (0: none given)
 //   4 bytes  number of records
 //   4 bytes  CRC-32 of the header before it
 //   records, by position, none overlapping another: 8 bytes position,
@@ -59,7 +74,22 @@ struct Journal {
   std::int64_t lengthAfter = 0;
   std::vector<JournalRecord> records;  // by position, none overlapping another
   std::uint64_t fingerprint = 0;       // see FingerprintOutside
+  std::uint64_t markBefore = 0;        // the file's save mark as the save began; 0: none
+  std::uint64_t mark = 0;              // the save mark it gives the file; 0: none, and no test of it
 };
+
+// The save mark of the file behind `fd`: 0 when it has none; nothing when
+// it cannot be read (errno says why: ENOTSUP when its file system keeps no
+// extended attributes, EINVAL when what is kept under the mark's name is no
+// mark).
+std::optional<std::uint64_t> ReadSaveMark(FileOperations& ops, int fd);
+
+// Gives the file behind `fd` the save `mark`; false (errno set) when the
+// system refuses it.
+bool GiveSaveMark(FileOperations& ops, int fd, std::uint64_t mark);
+
+// A new random save mark, never 0.
+std::uint64_t NewSaveMark();
 
 // The fingerprint of a file whose bytes are `file`, as a save that changes
 // the ranges of `records` (by position, none overlapping another) begins:
@@ -116,6 +146,10 @@ struct JournalRestoreResult {
   // For Damaged, DoesNotBelong and Failed, why; for InTheWay, what stands
   // at the journal's name (see WhatStandsAt).
   std::string reason;
+  // For Restored: the file already holds every byte that save wrote, and
+  // has the length it gave the file, so the save had written everything
+  // and only its journal was left (see KeepWrittenSave).
+  bool allWritten = false;
 };
 
 // What stands at `path` when it is there and no regular file, in words: "a
@@ -145,10 +179,19 @@ std::string SaveBlockedAtJournalName(FileOperations& ops, int imageFd, const std
 // stopped before it touched the file (to be removed): the file is as long
 // as it was then, and holds the old bytes of every record whole in the
 // journal and, when all of them are, the fingerprint; Restored for a
-// journal that can be put back into the file as it is now; or why it cannot
+// journal that can be put back into the file as it is now, with allWritten
+// when the file already holds all that save wrote; or why it cannot
 // (Damaged, also an incomplete journal the file does not fit; DoesNotBelong;
 // InTheWay; Failed). A link at the journal's name is not followed.
 JournalRestoreResult InspectLeftJournal(FileOperations& ops, int imageFd, const std::string& imagePath);
+
+// Deals with the journal left beside `imagePath` by a save that had written
+// every byte (allWritten, see InspectLeftJournal): the file, which is what
+// that save made it, is synced, and only then the journal is removed and
+// its folder synced; no byte of the file is changed. Restored with
+// allWritten when done. The journal is looked at again first: anything else
+// is returned as InspectLeftJournal finds it, nothing changed.
+JournalRestoreResult KeepWrittenSave(FileOperations& ops, int imageFd, const std::string& imagePath);
 
 // Writes the old bytes of every record of `journal` back through `imageFd`,
 // cuts the file to its old length and syncs it: the file is then again what

@@ -25,7 +25,16 @@ enum class JournalCheck {
 // back for a reason of the system, and something that is no journal at the
 // journal's name (a folder, a link, a device...): what it is, where, and
 // that it is to be moved or removed. A journal cut short before the save
-// touched the file is removed, and the file opens.
+// touched the file is removed, and the file opens. So is the journal of a
+// save that had written every byte (the file holds all the new bytes and
+// has the new length, see KeepWrittenSave): nothing is put back, the file
+// is kept as that save left it, and that is said.
+//
+// The journal looked for is the one beside the file's own name, and then,
+// while the file has more than one name, those beside the other names of
+// the same file in its folder (hard links): a save cut short under such a
+// name is dealt with in the same way, before a save under this name could
+// write over what it left.
 JournalCheck CheckLeftJournal(FileOperations& ops, const LockedImage& image, MessageBoxes& boxes);
 
 // The same for the file `path` names, locked for the time of the check; a

@@ -1,10 +1,14 @@
 // Flushing the image: which bytes reach the file, in what order, and what a
 // failure, a missing journal or another program's change does.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,7 @@
 #include "support/faulty_file_operations.h"
 #include "support/image/synthetic_image.h"
 #include "support/recording_message_boxes.h"
+#include "support/save_marks.h"
 #include "support/written_elsewhere.h"
 
 namespace ombrivale::testing {
@@ -106,9 +111,38 @@ TEST_F(Flush, TheJournalIsSyncedBeforeTheFileIsWrittenAndRemovedAfterItIsSynced)
     if (l.call == Call::PWrite) steps.push_back("write " + who);
     if (l.call == Call::FSync) steps.push_back("sync " + who);
     if (l.call == Call::Unlink) steps.push_back("remove " + who);
+    if (l.call == Call::SetXattr) steps.push_back("mark " + who);
   }
-  EXPECT_EQ(steps, (std::vector<std::string>{"write journal", "sync journal", "sync folder", "write image",
-                                             "sync image", "remove journal", "sync folder"}));
+  std::vector<std::string> expected = {"write journal", "sync journal", "sync folder", "write image",
+                                       "mark image",    "sync image",   "remove journal", "sync folder"};
+  if (!KeepsSaveMarks(path)) expected.erase(expected.begin() + 4);  // a file system that keeps no mark
+  EXPECT_EQ(steps, expected);
+}
+
+// Every save gives the file a new save mark, and its journal holds the mark
+// from before and the new one.
+TEST_F(Flush, EverySaveGivesTheFileANewSaveMarkThatItsJournalHolds) {
+  if (!KeepsSaveMarks(path)) GTEST_SKIP() << "the temporary folder keeps no extended attributes";
+  const auto markOfFile = [&] {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::optional<std::uint64_t> mark = ReadSaveMark(SystemFileOperations(), fd);
+    ::close(fd);
+    return mark;
+  };
+  ASSERT_EQ(markOfFile(), std::uint64_t{0});  // a new file has none
+  image.WriteByte(0x10, 0xEE);
+  ASSERT_TRUE(image.Flush());
+  const std::optional<std::uint64_t> first = markOfFile();
+  ASSERT_TRUE(first.has_value());
+  EXPECT_NE(*first, 0u);
+  image.WriteByte(0x20, 0xAA);
+  ops.FailNth(Call::FSync, 3, EIO);  // journal, folder, then the image
+  ASSERT_EQ(image.Flush(FlushJournal::Write, nullptr), FlushResult::Failed);
+  const DecodedJournal left = DecodeJournal(ReadWholeFile(JournalPathOf(path)));
+  ASSERT_EQ(left.state, JournalState::Valid);
+  EXPECT_EQ(left.journal.markBefore, *first);
+  EXPECT_EQ(std::optional<std::uint64_t>(left.journal.mark), markOfFile());
+  EXPECT_NE(left.journal.mark, *first);
 }
 
 TEST_F(Flush, AFailedWriteDropsTheWritesAndLeavesAJournalOfTheOldBytes) {
@@ -141,19 +175,33 @@ TEST_F(Flush, AFailedWriteDropsTheWritesAndLeavesAJournalOfTheOldBytes) {
 }
 
 // A write past the end of the file, with a gap before it, is journaled as
-// new bytes only; the journal it leaves is put back at the next Open.
-TEST_F(Flush, AJournalOfAWritePastTheEndIsPutBackAtOpen) {
-  image.WriteByte(0x20, 0xAA);
-  image.WriteByte(0x10008, 0xCC);
-  ops.FailNth(Call::FSync, 3, EIO);  // journal, folder, then the image
-  ASSERT_EQ(image.Flush(FlushJournal::Write, nullptr), FlushResult::Failed);
-  ASSERT_EQ(OnDisk().size(), 0x10009u);
-  image.Close();
-  RecordingMessageBoxes boxes;
-  EXPECT_EQ(CheckLeftJournal(SystemFileOperations(), path, boxes), JournalCheck::Open);
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::OkCancel) << boxes.shown[0].prompt;
-  EXPECT_EQ(OnDisk(), synthetic.bytes());
+// new bytes only. At the next Open, a file that lost part of that flush is
+// put back to its old bytes and length; one that holds all of it is kept as
+// the flush left it, and nothing is asked.
+TEST_F(Flush, AJournalOfAWritePastTheEndIsPutBackAtOpenUnlessItWasAllWritten) {
+  struct Case {
+    const char* what;
+    bool lost;  // the write at 0x20 did not reach the disk
+  };
+  for (const Case c : {Case{"all written", false}, Case{"the first write lost", true}}) {
+    synthetic.WriteToTempFile();
+    ASSERT_TRUE(image.Open(path)) << c.what;
+    image.WriteByte(0x20, 0xAA);
+    image.WriteByte(0x10008, 0xCC);
+    ops.FailNth(Call::FSync, 3, EIO);  // journal, folder, then the image
+    ASSERT_EQ(image.Flush(FlushJournal::Write, nullptr), FlushResult::Failed) << c.what;
+    image.Close();
+    ASSERT_EQ(OnDisk().size(), 0x10009u) << c.what;
+    if (c.lost) ChangeBehindTheEditor(0x20, synthetic.bytes()[0x20]);
+    const Bytes left = OnDisk();
+    RecordingMessageBoxes boxes;
+    EXPECT_EQ(CheckLeftJournal(SystemFileOperations(), path, boxes), JournalCheck::Open) << c.what;
+    ASSERT_EQ(boxes.shown.size(), 1u) << c.what;
+    EXPECT_EQ(boxes.shown[0].buttons, c.lost ? MessageButtons::OkCancel : MessageButtons::Ok)
+        << c.what << ": " << boxes.shown[0].prompt;
+    EXPECT_EQ(OnDisk(), c.lost ? synthetic.bytes() : left) << c.what;
+    EXPECT_FALSE(fs::exists(JournalPathOf(path))) << c.what;
+  }
 }
 
 // The next flush of the same image first puts the failed one's bytes back,

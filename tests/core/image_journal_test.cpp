@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "support/faulty_file_operations.h"
 #include "support/image/synthetic_image.h"
 #include "support/recording_message_boxes.h"
+#include "support/save_marks.h"
 
 namespace ombrivale::testing {
 namespace {
@@ -60,11 +62,18 @@ TEST(JournalFormat, ARecordedJournalReadsBackAsWritten) {
   gap.lengthBefore = 64;
   gap.lengthAfter = 80;
   gap.records = {{70, {}, Counting(1, 10)}};
-  for (const Journal& j : {TwoRangesAndAnExtension(), cut, gap, Journal{}}) {
+  Journal marked = TwoRangesAndAnExtension();
+  marked.fingerprint = 0x0123456789ABCDEF;
+  marked.markBefore = 0x1122334455667788;
+  marked.mark = 0x8877665544332211;
+  for (const Journal& j : {TwoRangesAndAnExtension(), cut, gap, Journal{}, marked}) {
     const DecodedJournal d = DecodeJournal(EncodeJournal(j));
     ASSERT_EQ(d.state, JournalState::Valid) << d.problem;
     EXPECT_EQ(d.journal.lengthBefore, j.lengthBefore);
     EXPECT_EQ(d.journal.lengthAfter, j.lengthAfter);
+    EXPECT_EQ(d.journal.fingerprint, j.fingerprint);
+    EXPECT_EQ(d.journal.markBefore, j.markBefore);
+    EXPECT_EQ(d.journal.mark, j.mark);
     ASSERT_EQ(d.journal.records.size(), j.records.size());
     for (std::size_t i = 0; i < j.records.size(); ++i) {
       EXPECT_EQ(d.journal.records[i].position, j.records[i].position);
@@ -92,7 +101,7 @@ TEST(JournalFormat, EveryPrefixIsIncomplete) {
 // that does not begin as a journal, is damage however short it is.
 TEST(JournalFormat, APrefixWithASpoiledHeaderIsDamage) {
   const Bytes encoded = EncodeJournal(TwoRangesAndAnExtension());
-  constexpr std::size_t kHeader = 48;
+  constexpr std::size_t kHeader = 64;
   for (const std::size_t n : {kHeader, kHeader + 10, encoded.size() - 1})
     for (std::size_t i = 0; i < kHeader; ++i) {
       Bytes prefix(encoded.begin(), encoded.begin() + static_cast<std::ptrdiff_t>(n));
@@ -139,10 +148,10 @@ TEST(JournalFormat, RecordsThatDoNotFitTheTwoLengthsAreDamage) {
 }
 
 // Earlier versions kept only the old bytes, then no fingerprint of the
-// file: such a journal cannot be checked against the file, and is not taken
+// file, then no save marks: such a journal cannot be checked against the file, and is not taken
 // for one that can, nor for one cut short, however long it is.
 TEST(JournalFormat, AJournalOfAnEarlierVersionIsNotUsed) {
-  for (const char version : {'1', '2'}) {
+  for (const char version : {'1', '2', '3'}) {
     Bytes earlier = EncodeJournal(TwoRangesAndAnExtension());
     earlier[7] = static_cast<std::uint8_t>(version);
     for (const std::size_t n : {std::size_t{8}, std::size_t{20}, earlier.size()}) {
@@ -205,6 +214,18 @@ class LeftJournal : public ::testing::Test {
     return r;
   }
 
+  // The file was synced, then the journal removed, then its folder synced.
+  void ExpectFileSyncedThenJournalRemoved(const FaultyFileOperations& ops) const {
+    std::size_t syncedAt = 0, removedAt = 0;
+    for (std::size_t i = 0; i < ops.log.size(); ++i) {
+      if (ops.log[i].call == FaultyFileOperations::Call::FSync && ops.log[i].path == path) syncedAt = i;
+      if (ops.log[i].call == FaultyFileOperations::Call::Unlink && ops.log[i].path == journal) removedAt = i;
+    }
+    EXPECT_GT(syncedAt, 0u);
+    EXPECT_GT(removedAt, syncedAt);
+    EXPECT_EQ(ops.log.back().call, FaultyFileOperations::Call::Close);  // of the folder, after its sync
+  }
+
   SyntheticImage synthetic;
   std::string path, journal;
   Bytes old;
@@ -234,18 +255,95 @@ TEST_F(LeftJournal, ASaveStoppedAfterAnyOfItsBytesIsPutBack) {
   }
 }
 
+// Only a file that holds every byte the save wrote, at the length it gave
+// the file, is kept as saved: the file is synced before the journal goes,
+// and no byte of it changes. Any other file is left as it is with its
+// journal, to be put back.
+TEST_F(LeftJournal, OnlyAFileThatHoldsAllTheSaveWroteIsKeptAsSaved) {
+  const std::size_t all = 3 + 5 + 16;
+  for (std::size_t written = 0; written <= all; ++written) {
+    const Bytes torn = LeaveTornSave(written);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const JournalRestoreResult seen = InspectLeftJournal(SystemFileOperations(), fd, path);
+    FaultyFileOperations ops;
+    const JournalRestoreResult kept = KeepWrittenSave(ops, fd, path);
+    ::close(fd);
+    EXPECT_EQ(seen.outcome, JournalRestore::Restored) << written << ": " << seen.reason;
+    EXPECT_EQ(seen.allWritten, written == all) << written << " bytes written";
+    EXPECT_EQ(kept.outcome, JournalRestore::Restored) << written << ": " << kept.reason;
+    EXPECT_EQ(kept.allWritten, written == all) << written << " bytes written";
+    EXPECT_EQ(ReadWholeFile(path), torn) << written << " bytes written";
+    EXPECT_EQ(fs::exists(journal), written < all) << written << " bytes written";
+    EXPECT_EQ(ops.Count(FaultyFileOperations::Call::PWrite, path), 0u);
+    EXPECT_EQ(ops.Count(FaultyFileOperations::Call::FTruncate, path), 0u);
+    if (written == all) ExpectFileSyncedThenJournalRemoved(ops);
+  }
+  // A failed sync of the file keeps the journal.
+  LeaveTornSave(all);
+  FaultyFileOperations ops;
+  ops.FailNth(FaultyFileOperations::Call::FSync, 1, EIO);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  const JournalRestoreResult failed = KeepWrittenSave(ops, fd, path);
+  ::close(fd);
+  EXPECT_EQ(failed.outcome, JournalRestore::Failed);
+  EXPECT_NE(failed.reason.find("Input/output error"), std::string::npos) << failed.reason;
+  EXPECT_TRUE(fs::exists(journal));
+}
+
+// A journal is put back only into a file whose save mark is the one from
+// before its save or the one its save gave: any other mark is that of a
+// save made since, under some name of the file. A file that holds all the
+// save wrote is kept as saved whatever its mark; a journal of a save that
+// gave no mark is not tested on it.
+TEST_F(LeftJournal, AFileSavedSinceIsToldByItsSaveMark) {
+  if (!KeepsSaveMarks(path)) GTEST_SKIP() << "the temporary folder keeps no extended attributes";
+  constexpr std::uint64_t kBefore = 0x1111, kOwn = 0x2222, kOther = 0x3333;
+  struct Case {
+    const char* what;
+    std::size_t written;           // of the save's 24 bytes
+    std::optional<std::uint64_t> fileMark;  // nothing: the file has none
+    std::uint64_t journalMark;     // 0: the save gave none
+    JournalRestore outcome;
+    bool allWritten;
+  };
+  const Case cases[] = {
+      {"the mark from before", 5, kBefore, kOwn, JournalRestore::Restored, false},
+      {"the save's own mark", 5, kOwn, kOwn, JournalRestore::Restored, false},
+      {"another mark", 5, kOther, kOwn, JournalRestore::DoesNotBelong, false},
+      {"no mark", 5, std::nullopt, kOwn, JournalRestore::DoesNotBelong, false},
+      {"another mark, all written", 24, kOther, kOwn, JournalRestore::Restored, true},
+      {"another mark, the save gave none", 5, kOther, 0, JournalRestore::Restored, false},
+  };
+  for (const Case& c : cases) {
+    LeaveTornSave(c.written);
+    Journal j = For(TwoRangesAndAnExtension(), old);
+    j.markBefore = kBefore;
+    j.mark = c.journalMark;
+    WriteWholeFile(journal, EncodeJournal(j));
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    if (c.fileMark) {
+      ASSERT_TRUE(GiveSaveMark(SystemFileOperations(), fd, *c.fileMark)) << c.what;
+      ASSERT_EQ(ReadSaveMark(SystemFileOperations(), fd), c.fileMark) << c.what;
+    }
+    const JournalRestoreResult r = InspectLeftJournal(SystemFileOperations(), fd, path);
+    ::close(fd);
+    EXPECT_EQ(r.outcome, c.outcome) << c.what << ": " << r.reason;
+    EXPECT_EQ(r.allWritten, c.allWritten) << c.what;
+    if (c.outcome == JournalRestore::DoesNotBelong) {
+      EXPECT_NE(r.reason.find("saved again since"), std::string::npos) << c.what << ": " << r.reason;
+    }
+    fs::remove(path);  // a new file, with no mark
+    synthetic.WriteToTempFile();
+  }
+}
+
 TEST_F(LeftJournal, TheJournalIsRemovedOnlyAfterTheFileIsSynced) {
   LeaveTornSave();
   FaultyFileOperations ops;
   ASSERT_EQ(Restore(ops).outcome, JournalRestore::Restored);
-  std::size_t syncedAt = 0, removedAt = 0;
-  for (std::size_t i = 0; i < ops.log.size(); ++i) {
-    if (ops.log[i].call == FaultyFileOperations::Call::FSync && ops.log[i].path == path) syncedAt = i;
-    if (ops.log[i].call == FaultyFileOperations::Call::Unlink && ops.log[i].path == journal) removedAt = i;
-  }
-  EXPECT_GT(syncedAt, 0u);
-  EXPECT_GT(removedAt, syncedAt);
-  EXPECT_EQ(ops.log.back().call, FaultyFileOperations::Call::Close);  // of the folder, after its sync
+  ExpectFileSyncedThenJournalRemoved(ops);
 }
 
 TEST_F(LeftJournal, AFailedRestoreKeepsTheJournalAndCanBeRepeated) {
@@ -407,12 +505,12 @@ TEST_F(LeftJournal, AJournalCutShortIsRemovedOnlyBesideTheUntouchedFile) {
   };
   const Case cases[] = {
       {"its header cut short", prefix(30), old, JournalRestore::Discarded, ""},
-      {"in its records", prefix(48 + 16 + 2), old, JournalRestore::Discarded, ""},
+      {"in its records", prefix(64 + 16 + 2), old, JournalRestore::Discarded, ""},
       {"only its checksum missing", prefix(encoded.size() - 4), old, JournalRestore::Discarded, ""},
       {"its header cut short, the file touched", prefix(30), touched, JournalRestore::Discarded, ""},
       {"a whole record's old bytes gone", prefix(encoded.size() - 4), touched, JournalRestore::Damaged,
        "the byte at 0x4 holds 0x10, not the 0xA4 it held when that save began"},
-      {"another length", prefix(60), longer, JournalRestore::Damaged, "the file is 65 bytes long, not the 64"},
+      {"another length", prefix(76), longer, JournalRestore::Damaged, "the file is 65 bytes long, not the 64"},
       {"a byte outside its records changed", prefix(encoded.size() - 1), elsewhere, JournalRestore::Damaged,
        "the file does not hold what it held when that save began"},
   };
@@ -489,7 +587,7 @@ TEST_F(LeftJournal, OpenReportsAJournalThatCannotBePutBackWithoutAskingFirst) {
   const Case cases[] = {
       {"not a journal", [&] { WriteWholeFile(journal, Bytes(40, 0x33)); },
        "cannot be used: it is not a journal of this editor"},
-      {"spoiled", SpoiledAt(60, 0x01), "cannot be used: its checksum does not match"},
+      {"spoiled", SpoiledAt(70, 0x01), "cannot be used: its checksum does not match"},
       // Made to look longer than it is, it would pass for a journal cut
       // short, and the torn file for one never touched.
       {"a flipped bit in its length field", SpoiledAt(9, 0x10),
@@ -505,7 +603,7 @@ TEST_F(LeftJournal, OpenReportsAJournalThatCannotBePutBackWithoutAskingFirst) {
        },
        "cannot be used: it is shorter than its header says, as a save stopped while writing it leaves it, but the "
        "byte at 0x4 holds 0x10"},
-      {"of an earlier version", SpoiledAt(7, '3' ^ '2'),
+      {"of an earlier version", SpoiledAt(7, '4' ^ '3'),
        "it was written by an earlier version of the editor"},
       {"of another file",
        [&] {

@@ -22,6 +22,7 @@
 #include "support/faulty_file_operations.h"
 #include "support/image/synthetic_image.h"
 #include "support/recording_message_boxes.h"
+#include "support/save_marks.h"
 #include "support/written_elsewhere.h"
 
 namespace ombrivale::testing {
@@ -179,7 +180,8 @@ TEST_F(ImageLock, ASaveThroughALinkCutShortIsPutBackByAnOpenOfEitherName) {
       ASSERT_TRUE(image.Open(link));
       EXPECT_EQ(image.Path(), path);
       image.WriteByte(0x40, 0xEE);
-      ops.FailNth(Call::FSync, 3, EIO);  // the journal, its folder, then the image
+      image.WriteByte(0x2000, 0x99);
+      ops.FailNth(Call::PWrite, 3, ENOSPC);  // the journal, the first range, then the second
       ASSERT_EQ(image.Flush(FlushJournal::Write, nullptr), FlushResult::Failed);
     }
     ASSERT_EQ(ReadWholeFile(path)[0x40], 0xEE);  // torn
@@ -188,7 +190,7 @@ TEST_F(ImageLock, ASaveThroughALinkCutShortIsPutBackByAnOpenOfEitherName) {
 
     RecordingMessageBoxes boxes;
     EXPECT_EQ(CheckLeftJournal(SystemFileOperations(), name, boxes), JournalCheck::Open) << name;
-    ASSERT_EQ(boxes.shown.size(), 1u) << name;
+    ASSERT_EQ(boxes.Questions().size(), 1u) << name;
     EXPECT_NE(boxes.shown[0].prompt.find(JournalPathOf(path)), std::string::npos);
     EXPECT_EQ(ReadWholeFile(path), synthetic.bytes()) << name;
     EXPECT_FALSE(fs::exists(JournalPathOf(path)));
@@ -196,62 +198,171 @@ TEST_F(ImageLock, ASaveThroughALinkCutShortIsPutBackByAnOpenOfEitherName) {
   fs::remove_all(dir);
 }
 
-// A hard link is another name of the file, with a journal name of its own: a
-// save cut short under one name is not found under the other. A save made
-// since under the other name is not undone by the journal, found again under
-// the first: the file no longer fits it.
-TEST_F(ImageLock, AStaleJournalDoesNotUndoASaveMadeSinceUnderAnotherName) {
-  const fs::path dir = MakeTempDirectory();
-  const std::string hard = (dir / "hard.smc").string();
-  fs::create_hard_link(path, hard);
+// One file under three names: a.smc and b.smc in one folder, c.smc in
+// another; and a save through one of them cut short, after all its writes
+// or with the second of its two writes lost.
+class HardLinks : public ::testing::Test {
+ protected:
+  HardLinks() : synthetic(0x4000), folder(MakeTempDirectory()), elsewhere(MakeTempDirectory()) {
+    synthetic.FillCounting(7);
+    a = (folder / "a.smc").string();
+    b = (folder / "b.smc").string();
+    c = (elsewhere / "c.smc").string();
+    WriteWholeFile(a, synthetic.bytes());  // written again in place below: the same file
+    fs::create_hard_link(a, b);
+    fs::create_hard_link(a, c);
+    saved = synthetic.bytes();
+    saved[0x40] = 0xEE;
+    saved[0x41] = 0xEF;
+    saved[0x2000] = 0x99;
+  }
+  ~HardLinks() override {
+    fs::remove_all(folder);
+    fs::remove_all(elsewhere);
+  }
+
+  // The save that makes the file `saved`, made through `name`.
+  static void Edit(ImageFile& image) {
+    image.WriteBlock(0x40, Bytes{0xEE, 0xEF});
+    image.WriteByte(0x2000, 0x99);
+  }
+  void CutShort(const std::string& name, bool allWritten) {
+    FaultyFileOperations ops;
+    ImageFile image(ops);
+    ASSERT_TRUE(image.Open(name));
+    Edit(image);
+    if (allWritten)
+      ops.FailNth(Call::FSync, 3, EIO);  // the journal, its folder, then the image
+    else
+      ops.FailNth(Call::PWrite, 3, ENOSPC);  // the journal, the first range, then the second
+    ASSERT_EQ(image.Flush(FlushJournal::Write, nullptr), FlushResult::Failed);
+    ASSERT_TRUE(fs::exists(JournalPathOf(name)));
+    Bytes torn = saved;
+    if (!allWritten) torn[0x2000] = synthetic.bytes()[0x2000];
+    ASSERT_EQ(ReadWholeFile(name), torn);
+  }
+
+  SyntheticImage synthetic;
+  fs::path folder, elsewhere;
+  std::string a, b, c;
+  Bytes saved;  // the file as the whole save leaves it
+};
+
+// A save cut short under one name is found by an Open of another name of
+// the file in the same folder: its bytes are put back, or, all of them
+// written, the file is kept as saved; one the file no longer fits keeps it
+// from opening. A journal beside a file in that folder that is no name of
+// it is not looked at.
+TEST_F(HardLinks, AJournalBesideAnotherNameInTheSameFolderIsFound) {
+  const std::string d = (folder / "d.smc").string();
+  fs::copy_file(a, d);
+  CutShort(d, false);
+  const Bytes dBytes = ReadWholeFile(d), dJournal = ReadWholeFile(JournalPathOf(d));
+  for (const bool allWritten : {false, true}) {
+    const std::string what = allWritten ? "all written" : "a write lost";
+    WriteWholeFile(a, synthetic.bytes());
+    CutShort(a, allWritten);
+    RecordingMessageBoxes boxes;
+    EXPECT_EQ(CheckLeftJournal(SystemFileOperations(), b, boxes), JournalCheck::Open) << what;
+    ASSERT_EQ(boxes.shown.size(), 1u) << what;
+    const std::string& said = boxes.shown[0].prompt;
+    EXPECT_EQ(boxes.shown[0].buttons, allWritten ? MessageButtons::Ok : MessageButtons::OkCancel) << said;
+    EXPECT_NE(said.find(JournalPathOf(a)), std::string::npos) << said;
+    EXPECT_NE(said.find(a + ", another name of the file " + b), std::string::npos) << said;
+    EXPECT_EQ(ReadWholeFile(b), allWritten ? saved : synthetic.bytes()) << what;
+    EXPECT_FALSE(fs::exists(JournalPathOf(a))) << what;
+    EXPECT_EQ(ReadWholeFile(d), dBytes) << what;
+    EXPECT_EQ(ReadWholeFile(JournalPathOf(d)), dJournal) << what;
+  }
+  // Cancel at the question opens nothing and changes nothing.
+  WriteWholeFile(a, synthetic.bytes());
+  CutShort(a, false);
+  const Bytes torn = ReadWholeFile(a), journal = ReadWholeFile(JournalPathOf(a));
+  RecordingMessageBoxes boxes;
+  boxes.AnswerNext(MessageAnswer::Cancel);
+  EXPECT_EQ(CheckLeftJournal(SystemFileOperations(), b, boxes), JournalCheck::DontOpen);
+  EXPECT_EQ(ReadWholeFile(a), torn);
+  EXPECT_EQ(ReadWholeFile(JournalPathOf(a)), journal);
+  // One the file no longer fits is reported, and neither is changed.
+  const Bytes changed = ChangeByteAsAnotherProgram(b, 0x1000, 0x55);
+  boxes.Clear();
+  EXPECT_EQ(CheckLeftJournal(SystemFileOperations(), b, boxes), JournalCheck::DontOpen);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].prompt.find("It does not belong to the file as it is now"), std::string::npos)
+      << boxes.shown[0].prompt;
+  EXPECT_EQ(ReadWholeFile(a), changed);
+  EXPECT_EQ(ReadWholeFile(JournalPathOf(a)), journal);
+}
+
+// A name in another folder has a journal name of its own: a save cut short
+// under one name is not found under the other. A save made since under the
+// other name is not undone by the journal, found again under the first: a
+// file that holds all the bytes that save wrote is kept as it is, and one
+// that holds anything else outside the old and new bytes, or that the
+// later save gave its own save mark, no longer fits.
+TEST_F(HardLinks, AStaleJournalDoesNotUndoASaveMadeSinceUnderAnotherName) {
   struct Case {
     const char* what;
-    std::size_t at;  // 0: no save under the other name
-    std::uint8_t value;
+    bool allWritten;
+    bool redone;     // the same save made again under the other name
+    std::size_t at;  // 0: no byte changed under the other name
+    int value;       // -1: the byte it held before the save cut short
+    JournalCheck check;
+    bool putBack;  // the old file back, asked first
   };
   const Case cases[] = {
-      {"nothing saved under the other name", 0, 0},
-      {"a byte outside the journal's ranges", 0x1000, 0x55},
-      {"a byte of a range, to a third value", 0x41, 0x77},
+      {"all written, nothing saved since", true, false, 0, 0, JournalCheck::Open, false},
+      {"all written, the same save made again", true, true, 0, 0, JournalCheck::Open, false},
+      {"a write lost, nothing saved since", false, false, 0, 0, JournalCheck::Open, true},
+      {"a byte outside the journal's ranges", true, false, 0x1000, 0x55, JournalCheck::DontOpen, false},
+      {"a byte of a range, to a third value", true, false, 0x41, 0x77, JournalCheck::DontOpen, false},
+      {"a write lost, the same save made again", false, true, 0, 0, JournalCheck::Open, false},
+      // Old and new bytes in the ranges, nothing else changed: the file's
+      // save mark tells that save from the one cut short.
+      {"a write lost, a byte of a range saved back to its old value", false, false, 0x41, -1, JournalCheck::DontOpen,
+       false},
   };
-  for (const Case& c : cases) {
-    synthetic.WriteToTempFile();  // the same file, its bytes as at first
-    {
-      FaultyFileOperations ops;
-      ImageFile image(ops);
-      ASSERT_TRUE(image.Open(path));
-      image.WriteBlock(0x40, Bytes{0xEE, 0xEF});
-      ops.FailNth(Call::FSync, 3, EIO);  // the journal, its folder, then the image
-      ASSERT_EQ(image.Flush(FlushJournal::Write, nullptr), FlushResult::Failed) << c.what;
-    }
-    const Bytes journal = ReadWholeFile(JournalPathOf(path));
+  for (const Case& k : cases) {
+    // Only the save mark tells a save that left old and new bytes.
+    if (k.value < 0 && !KeepsSaveMarks(a)) continue;
+    WriteWholeFile(a, synthetic.bytes());
+    CutShort(a, k.allWritten);
+    const Bytes journal = ReadWholeFile(JournalPathOf(a));
     RecordingMessageBoxes boxes;
-    ASSERT_EQ(CheckLeftJournal(SystemFileOperations(), hard, boxes), JournalCheck::Open) << c.what;
-    EXPECT_TRUE(boxes.shown.empty()) << c.what << ": " << boxes.shown[0].prompt;
-    if (c.at != 0) {
+    ASSERT_EQ(CheckLeftJournal(SystemFileOperations(), c, boxes), JournalCheck::Open) << k.what;
+    EXPECT_TRUE(boxes.shown.empty()) << k.what << ": " << boxes.shown[0].prompt;
+    if (k.redone || k.at != 0) {
       ImageFile other;
-      ASSERT_TRUE(other.Open(hard));
-      other.WriteByte(static_cast<ImagePosition>(c.at), c.value);
-      ASSERT_EQ(FlushCommandWrites(other, boxes), CommandOutcome::Done) << c.what;
+      ASSERT_TRUE(other.Open(c));
+      if (k.redone) Edit(other);
+      if (k.at != 0)
+        other.WriteByte(static_cast<ImagePosition>(k.at),
+                        k.value < 0 ? synthetic.bytes()[k.at] : static_cast<std::uint8_t>(k.value));
+      ASSERT_EQ(FlushCommandWrites(other, boxes), CommandOutcome::Done) << k.what;
     }
-    const Bytes saved = ReadWholeFile(path);
+    const Bytes before = ReadWholeFile(a);
 
-    const JournalCheck check = CheckLeftJournal(SystemFileOperations(), path, boxes);
-    if (c.at == 0) {
-      EXPECT_EQ(check, JournalCheck::Open) << c.what;
-      EXPECT_EQ(ReadWholeFile(path), synthetic.bytes()) << c.what;
-      EXPECT_FALSE(fs::exists(JournalPathOf(path))) << c.what;
+    boxes.Clear();
+    EXPECT_EQ(CheckLeftJournal(SystemFileOperations(), a, boxes), k.check) << k.what;
+    ASSERT_EQ(boxes.shown.size(), 1u) << k.what;
+    const std::string& said = boxes.shown[0].prompt;
+    EXPECT_EQ(boxes.shown[0].buttons, k.putBack ? MessageButtons::OkCancel : MessageButtons::Ok) << said;
+    if (k.check == JournalCheck::DontOpen) {
+      EXPECT_NE(said.find("It does not belong to the file as it is now"), std::string::npos) << k.what << ": " << said;
+      if (k.value < 0) {
+        EXPECT_NE(said.find("saved again since"), std::string::npos) << said;
+      }
+      EXPECT_EQ(ReadWholeFile(a), before) << k.what;
+      EXPECT_EQ(ReadWholeFile(JournalPathOf(a)), journal) << k.what;
+      fs::remove(JournalPathOf(a));
     } else {
-      EXPECT_EQ(check, JournalCheck::DontOpen) << c.what;
-      ASSERT_EQ(boxes.shown.size(), 1u) << c.what;
-      EXPECT_NE(boxes.shown[0].prompt.find("It does not belong to the file as it is now"), std::string::npos)
-          << c.what << ": " << boxes.shown[0].prompt;
-      EXPECT_EQ(ReadWholeFile(path), saved) << c.what;
-      EXPECT_EQ(ReadWholeFile(JournalPathOf(path)), journal) << c.what;
-      fs::remove(JournalPathOf(path));
+      if (!k.putBack) {
+        EXPECT_NE(said.find("kept as that save left it"), std::string::npos) << said;
+      }
+      EXPECT_EQ(ReadWholeFile(a), k.putBack ? synthetic.bytes() : before) << k.what;
+      EXPECT_FALSE(fs::exists(JournalPathOf(a))) << k.what;
     }
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ class SomethingAtTheJournalsName : public ::testing::Test {
         // Whatever it points to, even a journal, is not read through it.
         {"link to a file",
          [this, file] {
-           std::ofstream(file, std::ios::binary) << "OMBJRNL3 and more";
+           std::ofstream(file, std::ios::binary) << "OMBJRNL4 and more";
            fs::create_symlink(file, journal);
          },
          "a symbolic link to " + file},
@@ -195,6 +195,10 @@ TEST_F(SomethingAtTheJournalsName, ASaveSaysWhatFileIsThereAndWhetherOpeningAgai
   fits.lengthBefore = fits.lengthAfter = static_cast<std::int64_t>(file.size());
   fits.records.push_back({0x200, {file[0x200]}, {0x5A}});
   fits.fingerprint = FingerprintOutside(file, fits.records);
+  // One whose save had written its byte: the file holds it.
+  Journal written = fits;
+  written.records = {{0x200, {static_cast<std::uint8_t>(file[0x200] ^ 0xFF)}, {file[0x200]}}};
+  written.fingerprint = FingerprintOutside(file, written.records);
   Journal shorter = fits;
   shorter.lengthBefore = shorter.lengthAfter = 0x1000;
   const Bytes whole = EncodeJournal(fits);
@@ -214,6 +218,11 @@ TEST_F(SomethingAtTheJournalsName, ASaveSaysWhatFileIsThereAndWhetherOpeningAgai
            " that did not finish is beside it, so nothing was written. Opening the file again offers to put back the "
            "bytes that save replaced.",
        MessageButtons::OkCancel, JournalCheck::DontOpen},
+      {"a journal of a save that wrote all its bytes", EncodeJournal(written),
+       "The journal " + journal + " of an earlier save of " + path +
+           " is still beside it, though that save had written all its bytes, so nothing was written. Opening the "
+           "file again keeps it as that save left it and removes the journal.",
+       MessageButtons::Ok, JournalCheck::Open},
       {"the start of that journal", Bytes(whole.begin(), whole.begin() + 20),
        "The start of a journal is" + at +
            ", left by an earlier save that stopped before it changed the file, so nothing was written. Opening the "

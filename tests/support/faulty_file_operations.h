@@ -38,6 +38,8 @@ class FaultyFileOperations final : public FileOperations {
     ReadLink,
     FChown,
     Access,
+    GetXattr,
+    SetXattr,
   };
   struct Logged {
     Call call;
@@ -158,6 +160,12 @@ class FaultyFileOperations final : public FileOperations {
   }
   int LockForWriting(int fd) override {
     return Faulted(Call::Lock, PathOf(fd), 0) ? -1 : system_.LockForWriting(fd);
+  }
+  ssize_t FGetXattr(int fd, const std::string& name, void* value, std::size_t size) override {
+    return Faulted(Call::GetXattr, PathOf(fd), 0) ? -1 : system_.FGetXattr(fd, name, value, size);
+  }
+  int FSetXattr(int fd, const std::string& name, const void* value, std::size_t size) override {
+    return Faulted(Call::SetXattr, PathOf(fd), size) ? -1 : system_.FSetXattr(fd, name, value, size);
   }
 
   std::vector<Logged> log;

@@ -132,7 +132,8 @@ class SaveCrashPoints {
   std::string Describe(int n) const {
     static const char* names[] = {"open",   "close",  "pread",  "pwrite",    "fsync", "ftruncate",
                                   "fstat",  "stat",   "rename", "unlink",    "fchmod", "duplicate",
-                                  "lock",   "lstat",  "readlink", "fchown", "access"};
+                                  "lock",   "lstat",  "readlink", "fchown", "access", "fgetxattr",
+                                  "fsetxattr"};
     const auto& c = calls_[static_cast<std::size_t>(n - 1)];
     return std::to_string(n) + " (" + names[static_cast<int>(c.call)] + " " + c.path + ")";
   }

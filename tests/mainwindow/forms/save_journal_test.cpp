@@ -134,9 +134,10 @@ TEST_F(SaveJournal, WithoutAJournalSaveAsksAndCancelKeepsTheEditsUnsaved) {
   EXPECT_TRUE(state().Saved);
 }
 
-// A failed save says why, stays unsaved and keeps its journal; opening the
-// file again puts the old bytes back.
-TEST_F(SaveJournal, AFailedSaveIsPutRightAtTheNextOpen) {
+// A failed save says why, stays unsaved and keeps its journal. Failed at
+// the image's sync, it had written all its bytes: opening the file again
+// keeps it as that save left it, says so, and removes the journal.
+TEST_F(SaveJournal, AFailedSaveThatWroteAllItsBytesIsKeptAtTheNextOpen) {
   OpenAndSelect();
   Edit();
   const Bytes before = OnDisk();
@@ -148,14 +149,16 @@ TEST_F(SaveJournal, AFailedSaveIsPutRightAtTheNextOpen) {
   EXPECT_NE(boxes.shown[0].prompt.find(Journal()), std::string::npos);
   EXPECT_FALSE(state().Saved);
   EXPECT_TRUE(fs::exists(Journal()));
-  EXPECT_NE(OnDisk(), before);  // written but not synced
+  const Bytes written = OnDisk();
+  EXPECT_NE(written, before);  // written but not synced
 
   boxes.Clear();
   dialogs.ChooseNext(image.path());
   form->Open->trigger();
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_NE(boxes.shown[0].prompt.find("did not finish"), std::string::npos);
-  EXPECT_EQ(OnDisk(), before);
+  EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::Ok);
+  EXPECT_NE(boxes.shown[0].prompt.find("had written all its bytes"), std::string::npos) << boxes.shown[0].prompt;
+  EXPECT_EQ(OnDisk(), written);
   EXPECT_FALSE(fs::exists(Journal()));
   EXPECT_TRUE(state().Image.IsOpen());
 }
