@@ -168,6 +168,12 @@ class KillableFileOperations final : public FileOperations {
       return copy;
     });
   }
+  ssize_t FGetXattr(int fd, const std::string& name, void* value, std::size_t size) override {
+    return Call("fgetxattr " + PathOf(fd), 0, [&](std::size_t) { return System().FGetXattr(fd, name, value, size); });
+  }
+  int FSetXattr(int fd, const std::string& name, const void* value, std::size_t size) override {
+    return Call("fsetxattr " + PathOf(fd), 0, [&](std::size_t) { return System().FSetXattr(fd, name, value, size); });
+  }
   int LockForWriting(int fd) override {
     return Call("lock " + PathOf(fd), 0, [&](std::size_t) { return System().LockForWriting(fd); });
   }

@@ -1,6 +1,8 @@
 #include "save_sequences/sequence_run.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -76,10 +78,14 @@ std::string Comparison(const std::string& what, const Bytes& a, const std::strin
 // editor's own journal put back into the same file that another program
 // changed elsewhere since, once the user chose to write over that change,
 // keeps that program's bytes and takes back the failed save's.
-std::optional<Bytes> PutBack(const Bytes& journalBytes, const Bytes& file, bool whole = true) {
+//
+// A file saved again since that save began, under any of its names, has
+// another save mark (`mark`, 0 for none) than the two the journal holds.
+std::optional<Bytes> PutBack(const Bytes& journalBytes, const Bytes& file, std::uint64_t mark, bool whole = true) {
   const DecodedJournal decoded = DecodeJournal(journalBytes);
   if (decoded.state != JournalState::Valid) return std::nullopt;
   const Journal& j = decoded.journal;
+  if (whole && mark != 0 && mark != j.markBefore && mark != j.mark) return std::nullopt;
   const auto length = static_cast<std::int64_t>(file.size());
   if (length < std::min(j.lengthBefore, j.lengthAfter) || length > std::max(j.lengthBefore, j.lengthAfter))
     return std::nullopt;
@@ -130,8 +136,9 @@ struct FileState {
   std::optional<Bytes> journal;
   std::vector<Bytes> otherJournals;
   std::optional<FileId> id;
+  std::uint64_t mark = 0;  // its save mark
   std::optional<Bytes> PutBackBy(const Bytes& journalBytes) const {
-    return file ? PutBack(journalBytes, *file) : std::nullopt;
+    return file ? PutBack(journalBytes, *file, mark) : std::nullopt;
   }
   // The file as it is once a journal beside it that belongs to it is put
   // back; the file otherwise.
@@ -152,9 +159,19 @@ std::string JournalOf(const std::string& path) {
   return JournalPathOf(ec ? path : real.string());
 }
 
+// The save mark of the file `path` names: 0 when it has none (or its file
+// system keeps none).
+std::uint64_t MarkOf(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const std::uint64_t mark = ReadSaveMark(SystemFileOperations(), fd).value_or(0);
+  ::close(fd);
+  return mark;
+}
+
 // `names`: every name in the folder that may be another name of the file.
 FileState StateOf(const std::string& path, const std::vector<std::string>& names = {}) {
-  FileState state{path, ReadFileAt(path), ReadFileAt(JournalOf(path)), {}, IdOf(path)};
+  FileState state{path, ReadFileAt(path), ReadFileAt(JournalOf(path)), {}, IdOf(path), MarkOf(path)};
   for (const std::string& name : names)
     if (JournalOf(name) != JournalOf(path) && state.id && IdOf(name) == state.id)
       if (std::optional<Bytes> journal = ReadFileAt(JournalOf(name))) state.otherJournals.push_back(*journal);
@@ -379,7 +396,7 @@ class Run {
     std::vector<Bytes> legal = Legal(before);
     if (ownJournal_ && before.journal == ownJournal_->bytes && JournalOf(path) == ownJournal_->path &&
         before.id == ownJournal_->file)
-      if (std::optional<Bytes> taken = PutBack(*before.journal, *before.file, false))
+      if (std::optional<Bytes> taken = PutBack(*before.journal, *before.file, before.mark, false))
         legal.push_back(*taken);
     const Bytes copyBefore(editor.image.Bytes().begin(), editor.image.Bytes().end());
     const bool mending = editor.image.HasUnflushedWrites();
