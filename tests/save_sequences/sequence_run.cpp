@@ -471,7 +471,7 @@ class Run {
     if (report == Report::Done && unseen_ == Seen::Yes && asked != MessageAnswer::Ok)
       Fail("Done over another program's change without asking", "the other program's change was not seen");
     if (saveAs && !inPlace) {
-      CheckSaveAs(s, report, before, legal, after, targetBefore, target, copyWrites);
+      CheckSaveAs(s, report, before, legal, copyBefore, mending, after, targetBefore, target, copyWrites);
     } else if (report == Report::Done) {
       ExpectNoJournalLeft(before, after, "Done");
       if (*after.file != copy) Fail("Done, but the file is not the editor's copy", Comparison("the file", *after.file, "the editor's copy", copy));
@@ -561,10 +561,14 @@ class Run {
   // Save As to another file: the open image is left legal (its own writes
   // flushed first), and the target is as it was or the whole copy.
   void CheckSaveAs(const Step& s, Report report, const FileState& before, const std::vector<Bytes>& legal,
-                   const FileState& after, const FileState& targetBefore, const std::string& target,
-                   const std::function<void(ImageFile&)>& copyWrites) {
+                   const Bytes& copyBefore, bool mending, const FileState& after, const FileState& targetBefore,
+                   const std::string& target, const std::function<void(ImageFile&)>& copyWrites) {
+    // The open image's own writes go to it first: only what a failed save
+    // left to mend, back to the editor's copy.
     const std::optional<Bytes> source = after.Resolved();
-    if (!IsAny(*source, legal))
+    if (mending)
+      ExpectOnlyTheCommandsBytes(*source, legal, copyBefore, copyBefore, true, false);
+    else if (!IsAny(*source, legal))
       Fail("Save As changed the image it copies", AgainstLegal(before.path, *source, legal) + LastMessage());
     if (report != Report::Done) {
       // A copy the message says was made, but not opened, is whole.
