@@ -216,14 +216,18 @@ bool SameBytes(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_
 
 bool ImageFile::ReloadFromDisk(std::string* error) {
   if (fd_ < 0) return true;
+  // The name is followed again, as Open follows it: where it now leads to
+  // another file (a link put in its place), that file is the image's from
+  // here on, with its journal and its lock.
   std::optional<LockedImage> file = OpenLocked(path_, error);
   if (!file) return false;
+  const std::string path = file->Path();
   struct stat status {};
-  std::optional<std::vector<std::uint8_t>> bytes = ReadImageFile(*ops_, file->Descriptor(), path_, &status, error);
+  std::optional<std::vector<std::uint8_t>> bytes = ReadImageFile(*ops_, file->Descriptor(), path, &status, error);
   if (!bytes) return false;
   if (bytes->size() < least_length_) {
     if (error)
-      *error = ShortImageDescription(path_, static_cast<std::int64_t>(bytes->size())) + " Nothing was written to it.";
+      *error = ShortImageDescription(path, static_cast<std::int64_t>(bytes->size())) + " Nothing was written to it.";
     return false;
   }
   const std::size_t length = bytes->size();
@@ -245,6 +249,7 @@ bool ImageFile::ReloadFromDisk(std::string* error) {
 
   ops_->Close(fd_);
   fd_ = file->Release();
+  path_ = path;
   disk_ = std::move(*bytes);
   identity_ = IdentityOf(status);
   if (length < known && reach > length) {

@@ -129,6 +129,9 @@ class ImageFile {
   bool ChangedOnDisk() const;
   // Reads the file under the path afresh and lays the writes not yet flushed
   // over it, so that a flush then writes them over what the file now holds.
+  // The path is followed again as Open follows it: where a link now leads
+  // from it to another file, that file's own path becomes the image's, and
+  // its journal, its lock and the messages go by that path.
   // What a failed flush left to mend stays to be mended where the file
   // still holds what that flush left there; where another program has
   // written since (or the file was replaced) its bytes stand. A file that is

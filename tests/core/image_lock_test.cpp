@@ -198,6 +198,102 @@ TEST_F(ImageLock, ASaveThroughALinkCutShortIsPutBackByAnOpenOfEitherName) {
   fs::remove_all(dir);
 }
 
+// The image a.smc, open in the editor, and another image b.smc beside it;
+// another program then puts a link to b.smc in a.smc's place.
+class LinkInTheImagesPlace : public ::testing::Test {
+ protected:
+  LinkInTheImagesPlace() : ours(0x4000), theirs(0x4000), folder(MakeTempDirectory()) {
+    ours.FillCounting(7);
+    theirs.FillCounting(11);
+    a = (folder / "a.smc").string();
+    b = (folder / "b.smc").string();
+    WriteWholeFile(a, ours.bytes());
+    WriteWholeFile(b, theirs.bytes());
+  }
+  ~LinkInTheImagesPlace() override { fs::remove_all(folder); }
+
+  void PutLinkInPlace() {
+    const std::string link = a + ".link";
+    fs::create_symlink("b.smc", link);
+    fs::rename(link, a);
+  }
+
+  SyntheticImage ours, theirs;
+  fs::path folder;
+  std::string a, b;
+};
+
+// On OK to the change on disk, the file the name now leads to is the
+// image's, as an Open of the name would take it: the save's journal lies
+// beside it, the messages name that journal, its lock is the image's, and
+// a save of it cut short is put back by the next Open of either name.
+TEST_F(LinkInTheImagesPlace, TheFileItLeadsToIsTheImagesWithItsJournalAndLock) {
+  FaultyFileOperations ops;
+  ImageFile image(ops);
+  ASSERT_TRUE(image.Open(a));
+  PutLinkInPlace();
+  image.WriteByte(0x40, 0xEE);
+  image.WriteByte(0x2000, 0x99);
+  ops.FailNth(Call::PWrite, 3, EIO);  // the journal, the first range, then the second
+  RecordingMessageBoxes boxes;
+  ASSERT_EQ(FlushCommandWrites(image, boxes), CommandOutcome::WriteFailed);
+  EXPECT_EQ(image.Path(), b);
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  const std::string& said = boxes.shown[1].prompt;
+  EXPECT_NE(said.find("The changes could not be written to " + b + ":"), std::string::npos) << said;
+  EXPECT_NE(said.find("The journal " + JournalPathOf(b) + " keeps the bytes"), std::string::npos) << said;
+  EXPECT_TRUE(fs::exists(JournalPathOf(b)));
+  EXPECT_FALSE(fs::exists(JournalPathOf(a)));
+  Bytes torn = theirs.bytes();
+  torn[0x40] = 0xEE;
+  ASSERT_EQ(ReadWholeFile(b), torn);
+  EXPECT_EQ(ReadWholeFile(a), torn);
+
+  ImageFile second;
+  std::string error;
+  EXPECT_FALSE(second.Open(b, &error));
+  EXPECT_EQ(error, LockedByAnotherEditorMessage(b));
+  image.Close();
+  boxes.Clear();  // OK to putting the old bytes back
+  EXPECT_EQ(CheckLeftJournal(SystemFileOperations(), a, boxes), JournalCheck::Open);
+  ASSERT_EQ(boxes.Questions().size(), 1u);
+  EXPECT_EQ(ReadWholeFile(b), theirs.bytes());
+  EXPECT_FALSE(fs::exists(JournalPathOf(b)));
+}
+
+// The file the link leads to is held by another copy of the editor: the
+// command is refused as an Open would be, nothing is written to either
+// file, and the image stays the one it was until that copy lets it go.
+TEST_F(LinkInTheImagesPlace, ItIsNotTakenWhileAnotherEditorHoldsIt) {
+  ImageFile image, other;
+  ASSERT_TRUE(image.Open(a));
+  ASSERT_TRUE(other.Open(b));
+  PutLinkInPlace();
+  image.WriteByte(0x40, 0xEE);
+  RecordingMessageBoxes boxes;
+  ASSERT_EQ(FlushCommandWrites(image, boxes), CommandOutcome::WriteFailed);
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_NE(boxes.shown[1].prompt.find(LockedByAnotherEditorMessage(a)), std::string::npos) << boxes.shown[1].prompt;
+  EXPECT_EQ(image.Path(), a);
+  EXPECT_FALSE(image.HasUnflushedWrites());
+  EXPECT_EQ(image.ReadByte(0x40), ours.bytes()[0x40]);
+  EXPECT_EQ(ReadWholeFile(b), theirs.bytes());
+  EXPECT_FALSE(fs::exists(JournalPathOf(a)));
+  EXPECT_FALSE(fs::exists(JournalPathOf(b)));
+
+  other.Close();
+  image.WriteByte(0x40, 0xEE);
+  boxes.Clear();
+  ASSERT_EQ(FlushCommandWrites(image, boxes), CommandOutcome::Done);
+  EXPECT_EQ(image.Path(), b);
+  Bytes saved = theirs.bytes();
+  saved[0x40] = 0xEE;
+  EXPECT_EQ(ReadWholeFile(b), saved);
+  std::string error;
+  EXPECT_FALSE(other.Open(a, &error));
+  EXPECT_EQ(error, LockedByAnotherEditorMessage(a));
+}
+
 // One file under three names: a.smc and b.smc in one folder, c.smc in
 // another; and a save through one of them cut short, after all its writes
 // or with the second of its two writes lost.
