@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -38,7 +39,8 @@ std::vector<std::string> OtherNamesWithJournals(FileOperations& ops, const Locke
     if (ops.LStat(name, &named) != 0 || !S_ISREG(named.st_mode) || named.st_dev != file.st_dev ||
         named.st_ino != file.st_ino)
       continue;
-    if (ops.LStat(entry, &journal) == 0 && S_ISREG(journal.st_mode)) names.push_back(name);
+    // One that cannot be looked at is looked at again, and reported, below.
+    if (ops.LStat(entry, &journal) == 0 ? S_ISREG(journal.st_mode) : errno != ENOENT) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -52,9 +54,19 @@ JournalCheck CheckJournalOf(FileOperations& ops, const LockedImage& image, const
       savedAs == image.Path() ? savedAs : savedAs + ", another name of the file " + image.Path() + ",";
   const std::string journal = JournalPathOf(savedAs);
   // Nothing at the journal's name (a link there is not followed): nothing to
-  // look at, whatever keeps it from being seen.
+  // look at. A name that cannot be looked at may hide a journal: the file
+  // is not opened beside it.
   struct stat status {};
-  if (ops.LStat(journal, &status) != 0) return JournalCheck::Open;
+  if (RetriedWhileInterrupted([&] { return ops.LStat(journal, &status); }) != 0) {
+    const int cause = errno;
+    if (cause == ENOENT) return JournalCheck::Open;
+    boxes.Inform("The journal's name " + journal + " beside " + path + " could not be examined: " +
+                     SystemReason(cause) +
+                     ". A save of the file that did not finish may have left its journal there, so nothing was "
+                     "opened.",
+                 std::nullopt);
+    return JournalCheck::DontOpen;
+  }
   const std::optional<std::string> title = std::string("Unfinished save");
   // What the editor does after a look at the journal or a put-back.
   const auto conclude = [&](const JournalRestoreResult& result) {

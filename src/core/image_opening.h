@@ -24,11 +24,13 @@ enum class JournalCheck {
 // since it may hold part of that save. So is a journal that cannot be put
 // back for a reason of the system, and something that is no journal at the
 // journal's name (a folder, a link, a device...): what it is, where, and
-// that it is to be moved or removed. A journal cut short before the save
-// touched the file is removed, and the file opens. So is the journal of a
-// save that had written every byte (the file holds all the new bytes and
-// has the new length, see KeepWrittenSave): nothing is put back, the file
-// is kept as that save left it, and that is said.
+// that it is to be moved or removed. A journal's name that cannot be looked
+// at (for any reason but that nothing is there) may hide a journal: that is
+// reported, with the system's reason, and nothing is opened. A journal cut
+// short before the save touched the file is removed, and the file opens. So
+// is the journal of a save that had written every byte (the file holds all
+// the new bytes and has the new length, see KeepWrittenSave): nothing is put
+// back, the file is kept as that save left it, and that is said.
 //
 // The journal looked for is the one beside the file's own name, and then,
 // while the file has more than one name, those beside the other names of

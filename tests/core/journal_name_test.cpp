@@ -1,9 +1,11 @@
 // Something that is no journal at the journal's name: a folder, a link, a
 // pipe. Open and a save say what it is, where, and what to do with it; the
-// save writes nothing, and no link there is followed.
+// save writes nothing, and no link there is followed. A name that cannot be
+// looked at at all is said so, and nothing is opened beside it.
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -277,6 +279,80 @@ TEST_F(SomethingAtTheJournalsName, ASaveSaysSoWhenTheFileAtTheJournalsNameCannot
                        "what is at that name, then save again.");
   EXPECT_EQ(ops.Count(Call::PWrite, path), 0u);
   EXPECT_EQ(ReadWholeFile(path), synthetic.bytes());
+}
+
+// A save of `name` cut short: its journal beside it, the first of its two
+// writes in the file.
+void CutShort(const std::string& name) {
+  FaultyFileOperations ops;
+  ImageFile image(ops);
+  ASSERT_TRUE(image.Open(name));
+  image.WriteByte(0x40, 0xEE);
+  image.WriteByte(0x2000, 0x99);
+  ops.FailNth(Call::PWrite, 3, ENOSPC);  // the journal, the first range, then the second
+  ASSERT_EQ(image.Flush(FlushJournal::Write, nullptr), FlushResult::Failed);
+  ASSERT_TRUE(fs::exists(JournalPathOf(name)));
+}
+
+// A journal's name that cannot be looked at may hide the journal of a save
+// cut short: Open says so, with the system's reason, and opens nothing,
+// under the file's own name and beside another name of it alike. A look
+// that a signal interrupts is made again.
+TEST_F(SomethingAtTheJournalsName, OpenOpensNothingBesideAJournalsNameThatCannotBeLookedAt) {
+  // A folder of its own, so that the other name's journal is the only one.
+  const std::string a = (elsewhere / "a.smc").string(), b = (elsewhere / "b.smc").string();
+  struct Case {
+    const char* what;
+    bool journal;         // a save of the file cut short left its journal
+    std::string savedAs;  // the name that save went by
+    int error;
+    int firstFailing;  // the first look at a name that fails, and all after it
+  };
+  const Case cases[] = {
+      {"nothing there", false, a, EIO, 1},
+      {"a journal there", true, a, EIO, 1},
+      {"a journal there, the look refused", true, a, EACCES, 1},
+      // The journal's name, the other name, then its journal's name twice.
+      {"a journal beside another name of the file", true, b, EIO, 3},
+  };
+  for (const Case& c : cases) {
+    WriteWholeFile(a, synthetic.bytes());
+    fs::remove(b);
+    fs::create_hard_link(a, b);
+    if (c.journal) CutShort(c.savedAs);
+    const Bytes file = ReadWholeFile(a);
+    const std::string left = JournalPathOf(c.savedAs);
+    const Bytes journalBytes = c.journal ? ReadWholeFile(left) : Bytes{};
+    FaultyFileOperations ops;
+    ops.AlsoFailNth(Call::LStat, c.firstFailing, c.error, true);
+    RecordingMessageBoxes boxes;
+    EXPECT_EQ(CheckLeftJournal(ops, a, boxes), JournalCheck::DontOpen) << c.what;
+    ASSERT_EQ(boxes.shown.size(), 1u) << c.what;
+    EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::Ok) << c.what;
+    const std::string beside = c.savedAs == a ? a : b + ", another name of the file " + a + ",";
+    EXPECT_EQ(boxes.shown[0].prompt, "The journal's name " + left + " beside " + beside +
+                                         " could not be examined: " + SystemReason(c.error) +
+                                         ". A save of the file that did not finish may have left its journal "
+                                         "there, so nothing was opened.")
+        << c.what;
+    EXPECT_EQ(ReadWholeFile(a), file) << c.what;
+    if (c.journal) {
+      EXPECT_EQ(ReadWholeFile(left), journalBytes) << c.what;
+    }
+    EXPECT_EQ(fs::exists(left), c.journal) << c.what;
+    fs::remove(left);
+  }
+
+  // Interrupted once, the look goes on and finds the journal.
+  WriteWholeFile(a, synthetic.bytes());
+  CutShort(a);
+  FaultyFileOperations ops;
+  ops.FailNth(Call::LStat, 1, EINTR);
+  RecordingMessageBoxes boxes;
+  EXPECT_EQ(CheckLeftJournal(ops, a, boxes), JournalCheck::Open);
+  EXPECT_EQ(boxes.Questions().size(), 1u);
+  EXPECT_EQ(ReadWholeFile(a), synthetic.bytes());
+  EXPECT_FALSE(fs::exists(JournalPathOf(a)));
 }
 
 }  // namespace
