@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "core/image_journal.h"
 
 namespace ombrivale {
@@ -16,7 +18,13 @@ std::optional<mode_t> PermissionsOf(FileOperations& ops, const std::string& path
 std::optional<std::string> UnfinishedSaveRefusal(FileOperations& ops, const std::string& path) {
   const std::string journal = JournalPathOf(path);
   struct stat status {};
-  if (ops.Stat(journal, &status) != 0) return std::nullopt;
+  if (ops.Stat(journal, &status) != 0) {
+    const int cause = errno;
+    if (cause == ENOENT) return std::nullopt;
+    // A name that cannot be looked at may hide such a journal.
+    return "the journal's name " + journal + " beside it could not be examined: " + SystemReason(cause) +
+           "; a save of that file that did not finish may have left its journal there";
+  }
   return "an earlier save of that file did not finish and its journal " + journal +
          " is still beside it; open the file to put it back as it was, or choose another name";
 }

@@ -85,7 +85,9 @@ std::optional<mode_t> PermissionsOf(FileOperations& ops, const std::string& path
 
 // Why a file must not be replaced under the name `path` (links followed):
 // a journal lies beside it, left by a save of that file that did not finish,
-// and it would be taken for the new file's at the next Open.
+// and it would be taken for the new file's at the next Open; or the
+// journal's name cannot be looked at (for any reason but that nothing is
+// there), and such a journal may lie there.
 std::optional<std::string> UnfinishedSaveRefusal(FileOperations& ops, const std::string& path);
 
 // A copy written by WriteLockedCopy.
