@@ -96,6 +96,16 @@ std::uint64_t NewSaveMark();
 // XXH3 of its length and of every byte outside those ranges.
 std::uint64_t FingerprintOutside(std::span<const std::uint8_t> file, const std::vector<JournalRecord>& records);
 
+// The journal `journal`, its records and lengths as they are, bound to the
+// file as it is now instead of as its save began: the fingerprint of `file`
+// (the whole file now) outside the records, and the file's save `mark` now
+// (0: none) as its mark before and after. Nothing when `file` does not fit
+// it all the same: a byte of a record neither old nor new, a length the
+// save could not have left, or past the old length outside the records
+// anything but zeros.
+std::optional<Journal> JournalBoundTo(const Journal& journal, std::span<const std::uint8_t> file,
+                                      std::uint64_t mark);
+
 // `<image path>-journal`.
 std::string JournalPathOf(const std::string& imagePath);
 

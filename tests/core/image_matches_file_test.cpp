@@ -2,6 +2,9 @@
 // journal put back, a reload, and another program's change, whole files
 // compared before and after.
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include "core/command_outcome.h"
 #include "core/image_file.h"
 #include "core/image_journal.h"
+#include "core/image_opening.h"
 #include "core/rom_expansion.h"
 #include "logged_image_on_disk.h"
 #include "support/faulty_file_operations.h"
@@ -148,6 +152,119 @@ TEST_F(ImageMatchesFile, ItsOwnJournalIsPutBackBesideAnotherProgramsChangeElsewh
     ASSERT_TRUE(image.ReloadFromDisk(nullptr));
     ASSERT_TRUE(image.Flush());
     ASSERT_EQ(OnDisk(), Before());
+  }
+}
+
+// The same put-back, killed at any call of the command that makes it: the
+// next Open (OK to putting a journal back) leaves the file whole, as it was
+// before the failed save with the other program's byte (and the command's
+// own, once its save is through), or, killed before the journal is bound to
+// the file as it now is, refuses the journal that no longer fits, with the
+// file untouched and the journal as the failed save left it.
+TEST_F(ImageMatchesFile, ItsOwnJournalPutBackBesideAnotherProgramsChangeIsWholeAfterAKillAtAnyCall) {
+  struct Case {
+    const char* what;
+    Call call;
+    int nth;
+  };
+  const Case cases[] = {
+      {"the failed save wrote both its ranges", Call::FSync, 3},
+      {"the failed save wrote its first range only", Call::PWrite, 3},
+  };
+  image.Close();
+  const std::string partials = fs::path(JournalPathOf(path)).filename().string() + ".partial";
+  Bytes putBack = Before();
+  putBack[0x4000] = 0x55;
+  Bytes saved = putBack;
+  saved[0xC000] = 0x77;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A save of two ranges far apart fails as the case says and leaves its
+    // journal; another program changes a byte elsewhere; the command then
+    // writes a byte of its own. The file and the journal as they are then.
+    struct Scene {
+      Bytes theirs;
+      Bytes journal;
+    };
+    const auto setUp = [&](FaultyFileOperations& ops, ImageFile& image) {
+      fs::remove(JournalPathOf(path));
+      for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path()))
+        if (entry.path().filename().string().starts_with(partials)) fs::remove(entry.path());
+      RewriteAsAnotherProgram(path, Before());
+      EXPECT_TRUE(image.Open(path));
+      image.WriteByte(0x20, 0xAA);
+      image.WriteByte(0x8000, 0xBB);
+      ops.FailNth(c.call, c.nth, EIO);
+      EXPECT_EQ(image.Flush(FlushJournal::Write, nullptr), FlushResult::Failed);
+      ops.FailNth(c.call, 0, 0);
+      EXPECT_TRUE(image.LeftJournal());
+      Scene scene{ChangeByteAsAnotherProgram(path, 0x4000, 0x55), ReadWholeFile(JournalPathOf(path))};
+      image.WriteByte(0xC000, 0x77);
+      ops.ClearLog();
+      return scene;
+    };
+
+    std::size_t calls = 0;
+    {
+      FaultyFileOperations measured;
+      ImageFile image(measured);
+      setUp(measured, image);
+      RecordingMessageBoxes boxes;  // OK to the question
+      ASSERT_EQ(FlushCommandWrites(image, boxes), CommandOutcome::Done);
+      calls = measured.log.size();
+      ExpectFile(saved);
+      EXPECT_FALSE(fs::exists(JournalPathOf(path)));
+      EXPECT_FALSE(fs::exists(JournalPathOf(path) + ".partial"));
+    }
+
+    int refused = 0, restored = 0, whole = 0;
+    for (std::size_t n = 1; n <= calls; ++n) {
+      const std::string where = "killed at call " + std::to_string(n) + " of " + std::to_string(calls);
+      Scene scene;
+      {
+        FaultyFileOperations killed;
+        ImageFile image(killed);
+        scene = setUp(killed, image);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          killed.EndAtCall(static_cast<int>(n));
+          RecordingMessageBoxes boxes;
+          FlushCommandWrites(image, boxes);
+          _exit(2);  // the command ended before call n
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == FaultyFileOperations::kEndedStatus) << where;
+      }  // the image closed here, as the killed editor's was
+
+      RecordingMessageBoxes boxes;  // OK to putting a journal back
+      const JournalCheck check = CheckLeftJournal(SystemFileOperations(), path, boxes);
+      const Bytes now = OnDisk();
+      if (check == JournalCheck::DontOpen) {
+        ++refused;
+        ASSERT_EQ(boxes.shown.size(), 1u) << where;
+        EXPECT_TRUE(Contains(boxes.shown[0].prompt, "does not belong")) << where << ": " << boxes.shown[0].prompt;
+        EXPECT_TRUE(now == scene.theirs) << where << ": the file is not as the failed save and the other program "
+                                                      "left it";
+        EXPECT_TRUE(ReadWholeFile(JournalPathOf(path)) == scene.journal) << where << ": the journal was changed";
+        continue;
+      }
+      EXPECT_FALSE(fs::exists(JournalPathOf(path))) << where;
+      if (now == putBack) {
+        ++restored;
+      } else if (now == saved) {
+        ++whole;
+      } else {
+        // Only a journal bound to the file, whose save had written all its
+        // bytes, keeps the file as that save left it.
+        EXPECT_TRUE(now == scene.theirs && c.call == Call::FSync)
+            << where << ": the file is neither as it was, nor put back, nor saved";
+      }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(restored, 0);
+    EXPECT_GT(whole, 0);
   }
 }
 
