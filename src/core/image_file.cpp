@@ -517,11 +517,11 @@ bool ImageFile::RewriteOwnJournalForFile(std::string* error) {
     reason = SystemReason(errno);
   }
   if (!step.empty()) {
-    if (error) {
+    const bool left = ops_->Unlink(partial) != 0;
+    if (error)
       *error = failed + "it is first written again for the file as it is now, as " + partial +
-               ", and that could not be " + step + ": " + reason + untouched;
-      if (ops_->Unlink(partial) != 0) *error += " Remove " + partial + ", which holds bytes of the file.";
-    }
+               ", and that could not be " + step + ": " + reason + untouched +
+               (left ? " Remove " + partial + ", which holds bytes of the file." : std::string());
     return false;
   }
   own_journal_->journal = *bound;

@@ -326,12 +326,11 @@ std::uint64_t FingerprintOutside(std::span<const std::uint8_t> file, const std::
 }
 
 std::optional<Journal> JournalBoundTo(const Journal& journal, std::span<const std::uint8_t> file,
-                                      std::uint64_t mark) {
+                                      std::uint64_t markNow) {
   if (!OutsideIsIn(file, journal)) return std::nullopt;
   Journal bound = journal;
   bound.fingerprint = Fingerprint(file, journal.lengthBefore, journal.records);
-  bound.markBefore = mark;
-  bound.mark = mark;
+  bound.markBefore = markNow;
   if (CheckFileAgainst(file, bound).outcome != JournalRestore::Restored) return std::nullopt;
   return bound;
 }
