@@ -11,6 +11,7 @@
 #include "core/hex_text.h"
 #include "core/image_file_checks.h"
 #include "core/image_journal.h"
+#include "core/synced_copy.h"
 
 namespace ombrivale {
 
@@ -353,6 +354,18 @@ bool ImageFile::RestoreLeftJournal(std::string* error) {
       return false;
     }
   }
+  if (own_journal_ && own_journal_->rewrittenNotDurable) {
+    std::string reason;
+    if (!SyncDirectoryOf(*ops_, JournalPath(), &reason)) {
+      if (error) *error = RewrittenNotDurable(reason);
+      return false;
+    }
+    own_journal_->rewrittenNotDurable = false;
+  }
+  return PutBackLeftJournal(true, error);
+}
+
+bool ImageFile::PutBackLeftJournal(bool mayRewrite, std::string* error) {
   struct stat status {};
   const bool unchanged = ops_->FStat(fd_, &status) == 0 && IdentityOf(status) == identity_;
   Journal putBack;
@@ -370,9 +383,9 @@ bool ImageFile::RestoreLeftJournal(std::string* error) {
       RememberIdentity();
       return true;
     case JournalRestore::DoesNotBelong:
-      if (own_journal_) {
+      if (mayRewrite && own_journal_) {
         std::string why;
-        if (PutBackOwnJournal(&why)) return true;
+        if (RewriteOwnJournalForFile(&why)) return PutBackLeftJournal(false, error);
         if (!why.empty()) {
           if (error) *error = why;
           return false;
@@ -448,10 +461,15 @@ bool ImageFile::RemoveOwnJournalPutBackBefore(std::string* error) {
 // user chose to write over that change: the file is the one it was
 // written for, the journal is as it was written, and the file's length and
 // the journal's ranges are still as the failed flush left them (a reload
-// keeps those ranges among the torn ones only then). Then its old bytes go
-// back, and the journal is removed: true. False, with `error` empty, when
-// that is not so; with `error` set, when a call failed.
-bool ImageFile::PutBackOwnJournal(std::string* error) {
+// keeps those ranges among the torn ones only then). Then the journal is
+// written again for the file as it is now (see JournalBoundTo), whole and
+// synced under a name of its own beside it, and renamed over it, and the
+// folder is synced: before a byte goes back, the journal at its name fits
+// the file, so that a put-back cut short at any point is finished by the
+// next Open. True when done; false, with `error` empty, when that is not so;
+// with `error` set, when a call failed (the file untouched, the journal as
+// it was, or written again where it says so).
+bool ImageFile::RewriteOwnJournalForFile(std::string* error) {
   const Journal& journal = own_journal_->journal;
   struct stat status {};
   if (ops_->FStat(fd_, &status) != 0) return false;
@@ -471,32 +489,60 @@ bool ImageFile::PutBackOwnJournal(std::string* error) {
   if (!OwnJournalIsThere()) return false;
 
   const std::string path = JournalPath();
+  const std::string failed = "The journal " + path + " of the save that failed was not put back into " + path_ + ": ";
+  const std::string untouched = ". Neither was changed.";
   std::string reason;
-  const std::string failed = "The journal " + path + " of the save that failed could not be put back into " + path_;
-  if (!PutBackOldBytes(*ops_, fd_, journal, &reason)) {
-    if (error) *error = failed + ": " + reason + ".";
-    // Some of them may be back: the file is read again to know which.
-    if (ReadFileAgain()) {
-      RememberIdentity();
-      ShowFileWith(data_);
-    }
+  const std::optional<std::vector<std::uint8_t>> file = ReadWholeDescriptor(*ops_, fd_, &reason);
+  if (!file) {
+    if (error) *error = failed + "the file could not be read: " + reason + untouched;
     return false;
   }
-  TakePutBack(journal);
-  RememberIdentity();
-  if (ops_->Unlink(path) != 0) {
+  const std::optional<std::uint64_t> mark = ReadSaveMark(*ops_, fd_);
+  if (!mark && errno != ENOTSUP) {
+    const int cause = errno;
+    if (error) *error = failed + "the save mark of the file could not be read: " + SystemReason(cause) + untouched;
+    return false;
+  }
+  const std::optional<Journal> bound = JournalBoundTo(journal, *file, mark.value_or(0));
+  if (!bound) return false;
+
+  const std::vector<std::uint8_t> bytes = EncodeJournal(*bound);
+  std::string partial;
+  const int fd = CreatePartialBeside(*ops_, path, status.st_mode & 0606, &partial);
+  if (fd < 0) {
     const int cause = errno;
     if (error)
-      *error = "The bytes of the journal " + path + " of the save that failed are back in " + path_ +
-               ", but the journal could not be removed: " + SystemReason(cause) + ".";
+      *error = failed + "it is first written again for the file as it is now, and no file could be made beside it "
+                        "for that: " + SystemReason(cause) + untouched;
     return false;
   }
-  // Should the removal not last, the journal that comes back fits the file
-  // no more than it did, and is not put back.
-  SyncDirectoryOf(*ops_, path, &reason);
-  journal_left_ = false;
-  own_journal_.reset();
+  std::string step = FillJournalFile(fd, status, bytes, &reason);
+  if (step.empty() && ops_->Rename(partial, path) != 0) {
+    step = "put in its place";
+    reason = SystemReason(errno);
+  }
+  if (!step.empty()) {
+    const bool left = ops_->Unlink(partial) != 0;
+    if (error)
+      *error = failed + "it is first written again for the file as it is now, as " + partial +
+               ", and that could not be " + step + ": " + reason + untouched +
+               (left ? " Remove " + partial + ", which holds bytes of the file." : std::string());
+    return false;
+  }
+  own_journal_->journal = *bound;
+  own_journal_->bytes = bytes;
+  if (!SyncDirectoryOf(*ops_, path, &reason)) {
+    own_journal_->rewrittenNotDurable = true;
+    if (error) *error = RewrittenNotDurable(reason);
+    return false;
+  }
   return true;
+}
+
+std::string ImageFile::RewrittenNotDurable(const std::string& reason) const {
+  return "The journal " + JournalPath() + " of the save that failed was written again for " + path_ +
+         " as it is now, so that it can be put back, but that could not be made durable in its folder: " + reason +
+         ". Nothing was put back yet; the next save tries again.";
 }
 
 namespace {
@@ -516,6 +562,28 @@ void GiveImagesGroup(FileOperations& ops, int fd, const struct stat& image) {
 
 }  // namespace
 
+// Gives the new journal file `fd`, made for the image of status `image`,
+// the image's group (GiveImagesGroup), writes `bytes` into it, syncs it and
+// closes it: "" when done, else the step that failed, and `reason`.
+std::string ImageFile::FillJournalFile(int fd, const struct stat& image, std::span<const std::uint8_t> bytes,
+                                       std::string* reason) {
+  GiveImagesGroup(*ops_, fd, image);
+  std::string step;
+  if (!WriteFully(*ops_, fd, bytes, 0, reason)) {
+    step = "written";
+  } else if (ops_->FSync(fd) != 0) {
+    step = "synced";
+    *reason = SystemReason(errno);
+  }
+  // A close that a signal interrupted has closed the descriptor, and the
+  // journal is synced: that is no failure.
+  if (ops_->Close(fd) != 0 && errno != EINTR && step.empty()) {
+    step = "closed";
+    *reason = SystemReason(errno);
+  }
+  return step;
+}
+
 bool ImageFile::WriteJournal(const Journal& journal, const struct stat& image, std::string* error, bool* inTheWay) {
   const std::vector<std::uint8_t> bytes = EncodeJournal(journal);
   const std::string path = JournalPath();
@@ -531,25 +599,12 @@ bool ImageFile::WriteJournal(const Journal& journal, const struct stat& image, s
                          : "The journal " + path + " could not be created: " + SystemReason(cause) + ".";
     return false;
   }
-  GiveImagesGroup(*ops_, fd, image);
   std::string reason;
-  const char* step = nullptr;
-  if (!WriteFully(*ops_, fd, bytes, 0, &reason)) {
-    step = "written";
-  } else if (ops_->FSync(fd) != 0) {
-    step = "synced";
-    reason = SystemReason(errno);
-  }
-  // A close that a signal interrupted has closed the descriptor, and the
-  // journal is synced: that is no failure.
-  if (ops_->Close(fd) != 0 && errno != EINTR && !step) {
-    step = "closed";
-    reason = SystemReason(errno);
-  }
-  if (!step && !SyncDirectoryOf(*ops_, path, &reason)) step = "made durable in its folder";
-  if (!step) return true;
+  std::string step = FillJournalFile(fd, image, bytes, &reason);
+  if (step.empty() && !SyncDirectoryOf(*ops_, path, &reason)) step = "made durable in its folder";
+  if (step.empty()) return true;
 
-  if (error) *error = std::string("The journal ") + path + " could not be " + step + ": " + reason + ".";
+  if (error) *error = "The journal " + path + " could not be " + step + ": " + reason + ".";
   // The image is untouched; a journal that cannot be removed is put back (to
   // no effect) by the next flush or Open.
   if (ops_->Unlink(path) != 0) journal_left_ = true;

@@ -155,8 +155,10 @@ class ImageFile {
   // is. Only where this image left that journal itself, untouched, beside
   // the same file, and the other program's change (read again, see
   // ReloadFromDisk) left the journal's ranges and the file's length as the
-  // failed flush left them, are the old bytes put back all the same, and
-  // the journal removed.
+  // failed flush left them, are the old bytes put back all the same: the
+  // journal is first written again for the file as it now is, in a way a
+  // kill cannot tear, so that a put-back stopped at any point is finished
+  // by the next Open; then the old bytes go back and the journal is removed.
   bool RestoreLeftJournal(std::string* error);
 
   // Puts the ranges to flush on disk: (with FlushJournal::Write) writes the
@@ -210,6 +212,9 @@ class ImageFile {
     ino_t inode = 0;
     std::int64_t lengthLeft = 0;
     bool putBackAlready = false;
+    // Written again for the file as another program changed it, but its
+    // folder not synced since: it is not put back until that is done.
+    bool rewrittenNotDurable = false;
   };
   static Identity IdentityOf(const struct stat& status);
   void RememberIdentity();
@@ -224,7 +229,11 @@ class ImageFile {
   void TakeFlushedRanges(const std::vector<FileRange>& ranges, std::size_t fileLength);
   bool OwnJournalIsThere();
   bool RemoveOwnJournalPutBackBefore(std::string* error);
-  bool PutBackOwnJournal(std::string* error);
+  bool PutBackLeftJournal(bool mayRewrite, std::string* error);
+  bool RewriteOwnJournalForFile(std::string* error);
+  std::string RewrittenNotDurable(const std::string& reason) const;
+  std::string FillJournalFile(int fd, const struct stat& image, std::span<const std::uint8_t> bytes,
+                              std::string* reason);
   FlushResult FailFlush(const std::vector<FileRange>& ranges, const Journal* journalLeft, const std::string& message,
                         std::string* error);
   FlushResult FailBeforeWriting(const std::string& message, std::string* error);

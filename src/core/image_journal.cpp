@@ -114,6 +114,16 @@ std::uint64_t Fingerprint(std::span<const std::uint8_t> file, std::int64_t lengt
   return XXH3_64bits_digest(state.get());
 }
 
+// Whether every byte of the file as it was before the save of `journal`
+// that lies outside its records lies in `file` too.
+bool OutsideIsIn(std::span<const std::uint8_t> file, const Journal& journal) {
+  bool inside = true;
+  ForEachGap(journal.records, 0, journal.lengthBefore, [&](std::int64_t, std::int64_t end) {
+    inside = inside && end <= static_cast<std::int64_t>(file.size());
+  });
+  return inside;
+}
+
 JournalRestoreResult Outcome(JournalRestore outcome, std::string reason = {}) { return {outcome, std::move(reason)}; }
 
 // A failure of the call just made: `what` with the system's reason.
@@ -164,10 +174,7 @@ JournalRestoreResult CheckFileAgainst(std::span<const std::uint8_t> file, const 
                          " nor " + wrote + ", so the file was changed or replaced since");
     }
   }
-  bool outsideInFile = true;
-  ForEachGap(journal.records, 0, journal.lengthBefore,
-             [&](std::int64_t, std::int64_t end) { outsideInFile = outsideInFile && end <= length; });
-  if (!outsideInFile || Fingerprint(file, journal.lengthBefore, journal.records) != journal.fingerprint)
+  if (!OutsideIsIn(file, journal) || Fingerprint(file, journal.lengthBefore, journal.records) != journal.fingerprint)
     return Outcome(JournalRestore::DoesNotBelong,
                    "outside the places that save wrote, the file does not hold what it held when the save began, so "
                    "it is another file, or it was changed since");
@@ -316,6 +323,16 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
 
 std::uint64_t FingerprintOutside(std::span<const std::uint8_t> file, const std::vector<JournalRecord>& records) {
   return Fingerprint(file, static_cast<std::int64_t>(file.size()), records);
+}
+
+std::optional<Journal> JournalBoundTo(const Journal& journal, std::span<const std::uint8_t> file,
+                                      std::uint64_t markNow) {
+  if (!OutsideIsIn(file, journal)) return std::nullopt;
+  Journal bound = journal;
+  bound.fingerprint = Fingerprint(file, journal.lengthBefore, journal.records);
+  bound.markBefore = markNow;
+  if (CheckFileAgainst(file, bound).outcome != JournalRestore::Restored) return std::nullopt;
+  return bound;
 }
 
 std::vector<std::uint8_t> EncodeJournal(const Journal& journal) {

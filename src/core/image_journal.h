@@ -28,7 +28,10 @@ namespace ombrivale {
 // old bytes back and the old length (a save can make the file longer or,
 // mending one that failed, shorter) then makes the file exactly what it was
 // before that save. A file that fails that test is another file, or was
-// changed since, and the journal is not put back into it.
+// changed since, and the journal is not put back into it. (A journal
+// written again for its file as another program changed it outside the
+// ranges, see JournalBoundTo, holds the fingerprint and the mark of the
+// file as it was then, in place of those from before the save.)
 //
 // A hard link or a bind mount is another name of the same file, with a
 // journal name of its own, and a save under it need not see the journal of
@@ -95,6 +98,16 @@ std::uint64_t NewSaveMark();
 // the ranges of `records` (by position, none overlapping another) begins:
 // XXH3 of its length and of every byte outside those ranges.
 std::uint64_t FingerprintOutside(std::span<const std::uint8_t> file, const std::vector<JournalRecord>& records);
+
+// The journal `journal`, its records and lengths as they are, bound to the
+// file as it is now instead of as its save began: the fingerprint of `file`
+// (the whole file now) outside the records, and the file's save mark now,
+// `markNow` (0: none), as its mark from before the save; the mark the save
+// gives stays. Nothing when `file` does not fit it all the same: a byte of
+// a record neither old nor new, a length the save could not have left, or
+// past the old length outside the records anything but zeros.
+std::optional<Journal> JournalBoundTo(const Journal& journal, std::span<const std::uint8_t> file,
+                                      std::uint64_t markNow);
 
 // `<image path>-journal`.
 std::string JournalPathOf(const std::string& imagePath);

@@ -29,22 +29,25 @@ std::optional<std::string> UnfinishedSaveRefusal(FileOperations& ops, const std:
          " is still beside it; open the file to put it back as it was, or choose another name";
 }
 
+int CreatePartialBeside(FileOperations& ops, const std::string& to, mode_t mode, std::string* partial) {
+  // (One left by a save or a Save As that was stopped keeps its name.)
+  for (int n = 0;; ++n) {
+    *partial = to + ".partial" + (n == 0 ? std::string() : std::to_string(n));
+    const int fd = ops.Open(*partial, O_RDWR | O_CREAT | O_EXCL, mode & 07777);
+    if (fd >= 0 || errno != EEXIST || n == 1000) return fd;
+  }
+}
+
 LockedCopy WriteLockedCopy(FileOperations& ops, const std::string& to, std::span<const std::uint8_t> bytes,
                            mode_t mode, std::optional<mode_t> keptMode, std::string* reason) {
   const auto because = [&](int error) {
     if (reason) *reason = SystemReason(error);
   };
-  // The copy's own name: the first of to.partial, to.partial1, ... that is
-  // free (a copy left by a Save As that was stopped keeps its name).
   std::string partial;
-  int copy = -1;
-  for (int n = 0; copy < 0; ++n) {
-    partial = to + ".partial" + (n == 0 ? std::string() : std::to_string(n));
-    copy = ops.Open(partial, O_RDWR | O_CREAT | O_EXCL, mode & 07777);
-    if (copy < 0 && (errno != EEXIST || n == 1000)) {
-      because(errno);
-      return {};
-    }
+  const int copy = CreatePartialBeside(ops, to, mode, &partial);
+  if (copy < 0) {
+    because(errno);
+    return {};
   }
   // Removes the partial copy; `error`, unless 0, is the reason.
   const auto failed = [&](int error) {

@@ -90,6 +90,13 @@ std::optional<mode_t> PermissionsOf(FileOperations& ops, const std::string& path
 // there), and such a journal may lie there.
 std::optional<std::string> UnfinishedSaveRefusal(FileOperations& ops, const std::string& path);
 
+// Makes a new, empty file of its own beside `to`: the first of to.partial,
+// to.partial1, ... that is free (a link at such a name is not followed),
+// made with `mode` as the file-creation mask leaves it. Its descriptor, open
+// for reading and writing, and its name in `partial`; -1 (errno set) when
+// none could be made.
+int CreatePartialBeside(FileOperations& ops, const std::string& to, mode_t mode, std::string* partial);
+
 // A copy written by WriteLockedCopy.
 struct LockedCopy {
   // The copy under its new name, open for reading and writing and locked
@@ -101,8 +108,7 @@ struct LockedCopy {
 };
 
 // Writes `bytes` as a file of its own beside `to` (`to` a path with its links
-// followed): the first of to.partial, to.partial1, ... that is free, made
-// with `mode` as the file-creation mask leaves it, or with `keptMode` exactly
+// followed), made by CreatePartialBeside, or with `keptMode` exactly
 // (the permission bits of the file it replaces). The copy is locked as soon
 // as it is made, so that no other copy of the editor can take it from then
 // on; it is written whole and synced, and only then renamed to `to`, and

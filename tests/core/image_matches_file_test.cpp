@@ -2,9 +2,14 @@
 // journal put back, a reload, and another program's change, whole files
 // compared before and after.
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +18,7 @@
 #include "core/command_outcome.h"
 #include "core/image_file.h"
 #include "core/image_journal.h"
+#include "core/image_opening.h"
 #include "core/rom_expansion.h"
 #include "logged_image_on_disk.h"
 #include "support/faulty_file_operations.h"
@@ -49,6 +55,45 @@ class ImageMatchesFile : public LoggedImageOnDisk {
     EXPECT_TRUE(differ.empty()) << "the editor's copy differs from the file first at 0x" << std::hex << differ.front();
   }
   const Bytes& Before() { return synthetic.bytes(); }
+  // A save of two ranges far apart (0x20, 0x8000) fails at the `nth` call
+  // of kind `call` (EIO) and leaves its journal; another program changes a
+  // byte elsewhere (0x4000); the command then writes a byte of its own
+  // (0xC000). The file and the journal as they are then.
+  struct OwnJournalScene {
+    Bytes theirs;
+    Bytes journal;
+  };
+  OwnJournalScene FailTwoRangesThenAnotherProgramChanges(FaultyFileOperations& ops, ImageFile& image, Call call,
+                                                         int nth) {
+    fs::remove(JournalPathOf(path));
+    const std::string partials = fs::path(JournalPathOf(path)).filename().string() + ".partial";
+    for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path()))
+      if (entry.path().filename().string().starts_with(partials)) fs::remove(entry.path());
+    RewriteAsAnotherProgram(path, Before());
+    EXPECT_TRUE(image.Open(path));
+    image.WriteByte(0x20, 0xAA);
+    image.WriteByte(0x8000, 0xBB);
+    ops.FailNth(call, nth, EIO);
+    EXPECT_EQ(image.Flush(FlushJournal::Write, nullptr), FlushResult::Failed);
+    ops.FailNth(call, 0, 0);
+    EXPECT_TRUE(image.LeftJournal());
+    OwnJournalScene scene{ChangeByteAsAnotherProgram(path, 0x4000, 0x55), ReadWholeFile(JournalPathOf(path))};
+    image.WriteByte(0xC000, 0x77);
+    ops.ClearLog();
+    return scene;
+  }
+  // The file before the failed save with the other program's byte, and
+  // with the command's byte too.
+  Bytes PutBackBesideTheirs() {
+    Bytes bytes = Before();
+    bytes[0x4000] = 0x55;
+    return bytes;
+  }
+  Bytes SavedBesideTheirs() {
+    Bytes bytes = PutBackBesideTheirs();
+    bytes[0xC000] = 0x77;
+    return bytes;
+  }
   // The file holds `expected`, whole; a difference is shown by its place.
   void ExpectFile(const Bytes& expected) {
     const Bytes file = OnDisk();
@@ -148,6 +193,152 @@ TEST_F(ImageMatchesFile, ItsOwnJournalIsPutBackBesideAnotherProgramsChangeElsewh
     ASSERT_TRUE(image.ReloadFromDisk(nullptr));
     ASSERT_TRUE(image.Flush());
     ASSERT_EQ(OnDisk(), Before());
+  }
+}
+
+// The same put-back, killed at any call of the command that makes it: the
+// next Open (OK to putting a journal back) leaves the file whole, as it was
+// before the failed save with the other program's byte (and the command's
+// own, once its save is through), or, killed before the journal is bound to
+// the file as it now is, refuses the journal that no longer fits, with the
+// file untouched and the journal as the failed save left it.
+TEST_F(ImageMatchesFile, ItsOwnJournalPutBackBesideAnotherProgramsChangeIsWholeAfterAKillAtAnyCall) {
+  struct Case {
+    const char* what;
+    Call call;
+    int nth;
+  };
+  const Case cases[] = {
+      {"the failed save wrote both its ranges", Call::FSync, 3},
+      {"the failed save wrote its first range only", Call::PWrite, 3},
+  };
+  image.Close();
+  const Bytes putBack = PutBackBesideTheirs(), saved = SavedBesideTheirs();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto setUp = [&](FaultyFileOperations& ops, ImageFile& image) {
+      return FailTwoRangesThenAnotherProgramChanges(ops, image, c.call, c.nth);
+    };
+
+    std::size_t calls = 0;
+    {
+      FaultyFileOperations measured;
+      ImageFile image(measured);
+      setUp(measured, image);
+      RecordingMessageBoxes boxes;  // OK to the question
+      ASSERT_EQ(FlushCommandWrites(image, boxes), CommandOutcome::Done);
+      calls = measured.log.size();
+      ExpectFile(saved);
+      EXPECT_FALSE(fs::exists(JournalPathOf(path)));
+      EXPECT_FALSE(fs::exists(JournalPathOf(path) + ".partial"));
+    }
+
+    int refused = 0, restored = 0, whole = 0;
+    for (std::size_t n = 1; n <= calls; ++n) {
+      const std::string where = "killed at call " + std::to_string(n) + " of " + std::to_string(calls);
+      OwnJournalScene scene;
+      {
+        FaultyFileOperations killed;
+        ImageFile image(killed);
+        scene = setUp(killed, image);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          killed.EndAtCall(static_cast<int>(n));
+          RecordingMessageBoxes boxes;
+          FlushCommandWrites(image, boxes);
+          _exit(2);  // the command ended before call n
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == FaultyFileOperations::kEndedStatus) << where;
+      }  // the image closed here, as the killed editor's was
+
+      RecordingMessageBoxes boxes;  // OK to putting a journal back
+      const JournalCheck check = CheckLeftJournal(SystemFileOperations(), path, boxes);
+      const Bytes now = OnDisk();
+      if (check == JournalCheck::DontOpen) {
+        ++refused;
+        ASSERT_EQ(boxes.shown.size(), 1u) << where;
+        EXPECT_TRUE(Contains(boxes.shown[0].prompt, "does not belong")) << where << ": " << boxes.shown[0].prompt;
+        EXPECT_TRUE(now == scene.theirs) << where << ": the file is not as the failed save and the other program "
+                                                      "left it";
+        EXPECT_TRUE(ReadWholeFile(JournalPathOf(path)) == scene.journal) << where << ": the journal was changed";
+        continue;
+      }
+      EXPECT_FALSE(fs::exists(JournalPathOf(path))) << where;
+      if (now == putBack) {
+        ++restored;
+      } else if (now == saved) {
+        ++whole;
+      } else {
+        // Only a journal bound to the file, whose save had written all its
+        // bytes, keeps the file as that save left it.
+        EXPECT_TRUE(now == scene.theirs && c.call == Call::FSync)
+            << where << ": the file is neither as it was, nor put back, nor saved";
+      }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(restored, 0);
+    EXPECT_GT(whole, 0);
+  }
+}
+
+// The same put-back, failing at any call of the command that makes it
+// (EIO): the command is not reported done unless the file holds its byte;
+// otherwise the file is untouched beside the journal the failed save left,
+// or it is put back, or the journal beside it fits it; and the next command
+// puts back what is left and saves, whole.
+TEST_F(ImageMatchesFile, ItsOwnJournalPutBackBesideAnotherProgramsChangeIsMendedAfterAFailureAtAnyCall) {
+  image.Close();
+  const Bytes putBack = PutBackBesideTheirs(), saved = SavedBesideTheirs();
+  std::vector<FaultyFileOperations::Logged> calls;
+  {
+    FaultyFileOperations measured;
+    ImageFile image(measured);
+    FailTwoRangesThenAnotherProgramChanges(measured, image, Call::PWrite, 3);
+    RecordingMessageBoxes boxes;
+    ASSERT_EQ(FlushCommandWrites(image, boxes), CommandOutcome::Done);
+    calls = measured.log;
+  }
+  std::map<Call, int> made;
+  for (const FaultyFileOperations::Logged& call : calls) {
+    const int nth = ++made[call.call];
+    // A lock or a duplicate is not failed: the system gives no EIO for them.
+    if (call.call == Call::Lock || call.call == Call::Duplicate) continue;
+    const std::string where = "EIO at the " + std::to_string(nth) + ". call of kind " +
+                              std::to_string(static_cast<int>(call.call)) + " (" + call.path + ")";
+    FaultyFileOperations ops;
+    ImageFile image(ops);
+    const OwnJournalScene scene = FailTwoRangesThenAnotherProgramChanges(ops, image, Call::PWrite, 3);
+    ops.FailNth(call.call, nth, EIO);
+    RecordingMessageBoxes boxes;
+    const CommandOutcome outcome = FlushCommandWrites(image, boxes);
+    ops.FailNth(call.call, 0, 0);
+    if (outcome == CommandOutcome::Done) {
+      EXPECT_TRUE(OnDisk() == saved) << where << ": reported done, but the file does not hold the save";
+      continue;
+    }
+    const Bytes now = OnDisk();
+    if (!fs::exists(JournalPathOf(path))) {
+      EXPECT_TRUE(now == putBack) << where << ": no journal, and the file is not put back";
+    } else if (ReadWholeFile(JournalPathOf(path)) != scene.journal) {
+      const int fd = ::open(path.c_str(), O_RDWR);
+      ASSERT_GE(fd, 0);
+      EXPECT_EQ(InspectLeftJournal(SystemFileOperations(), fd, path).outcome, JournalRestore::Restored)
+          << where << ": the journal beside the file does not fit it";
+      ::close(fd);
+    } else {
+      EXPECT_TRUE(now == scene.theirs) << where << ": the journal the failed save left is beside a changed file";
+    }
+
+    image.WriteByte(0xC000, 0x77);
+    RecordingMessageBoxes again;
+    EXPECT_EQ(FlushCommandWrites(image, again), CommandOutcome::Done)
+        << where << (again.shown.empty() ? "" : ": " + again.shown.back().prompt);
+    EXPECT_TRUE(OnDisk() == saved) << where << ": the next command did not mend the file";
+    EXPECT_FALSE(fs::exists(JournalPathOf(path))) << where;
+    EXPECT_FALSE(fs::exists(JournalPathOf(path) + ".partial")) << where;
   }
 }
 
