@@ -146,8 +146,10 @@ std::string KindOf(mode_t mode) {
 // record either its old or its new value, outside them what it held when
 // the save began (and, past the old length, the zeros a write further on
 // leaves), and has a length the save could have left: Restored when it
-// does, or DoesNotBelong with what does not hold.
-JournalRestoreResult CheckFileAgainst(std::span<const std::uint8_t> file, const Journal& journal) {
+// does, or DoesNotBelong with what does not hold. Without `testOutside`,
+// the bytes outside the records are not tested against the fingerprint.
+JournalRestoreResult CheckFileAgainst(std::span<const std::uint8_t> file, const Journal& journal,
+                                      bool testOutside = true) {
   const auto length = static_cast<std::int64_t>(file.size());
   const std::int64_t shortest = std::min(journal.lengthBefore, journal.lengthAfter);
   const std::int64_t longest = std::max(journal.lengthBefore, journal.lengthAfter);
@@ -174,7 +176,8 @@ JournalRestoreResult CheckFileAgainst(std::span<const std::uint8_t> file, const 
                          " nor " + wrote + ", so the file was changed or replaced since");
     }
   }
-  if (!OutsideIsIn(file, journal) || Fingerprint(file, journal.lengthBefore, journal.records) != journal.fingerprint)
+  if (testOutside &&
+      (!OutsideIsIn(file, journal) || Fingerprint(file, journal.lengthBefore, journal.records) != journal.fingerprint))
     return Outcome(JournalRestore::DoesNotBelong,
                    "outside the places that save wrote, the file does not hold what it held when the save began, so "
                    "it is another file, or it was changed since");
@@ -327,11 +330,14 @@ std::uint64_t FingerprintOutside(std::span<const std::uint8_t> file, const std::
 
 std::optional<Journal> JournalBoundTo(const Journal& journal, std::span<const std::uint8_t> file,
                                       std::uint64_t markNow) {
-  if (!OutsideIsIn(file, journal)) return std::nullopt;
+  // Bound to the file now, its bytes outside the records hold by definition:
+  // the rest is tested, and the fingerprint made once.
+  if (!OutsideIsIn(file, journal) ||
+      CheckFileAgainst(file, journal, /*testOutside=*/false).outcome != JournalRestore::Restored)
+    return std::nullopt;
   Journal bound = journal;
   bound.fingerprint = Fingerprint(file, journal.lengthBefore, journal.records);
   bound.markBefore = markNow;
-  if (CheckFileAgainst(file, bound).outcome != JournalRestore::Restored) return std::nullopt;
   return bound;
 }
 
