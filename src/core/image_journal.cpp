@@ -132,6 +132,17 @@ JournalRestoreResult Failed(const std::string& what) {
   return Outcome(JournalRestore::Failed, what + ": " + SystemReason(cause));
 }
 
+// Removes the journal at `journalPath` and syncs its folder: `done` then,
+// or Failed with `couldNotRemove` or why the folder could not be synced.
+JournalRestoreResult RemoveJournal(FileOperations& ops, const std::string& journalPath,
+                                   const std::string& couldNotRemove, JournalRestoreResult done) {
+  if (ops.Unlink(journalPath) != 0) return Failed(couldNotRemove);
+  std::string reason;
+  if (!SyncDirectoryOf(ops, journalPath, &reason))
+    return Outcome(JournalRestore::Failed, "the folder could not be synced: " + reason);
+  return done;
+}
+
 // What a file of these status bits is, for one that is no regular file.
 std::string KindOf(mode_t mode) {
   if (S_ISDIR(mode)) return "a folder";
@@ -506,12 +517,8 @@ JournalRestoreResult KeepWrittenSave(FileOperations& ops, int imageFd, const std
   Journal journal;
   const JournalRestoreResult found = Inspect(ops, imageFd, imagePath, &journal);
   if (found.outcome != JournalRestore::Restored || !found.allWritten) return found;
-  std::string reason;
   if (ops.FSync(imageFd) != 0) return Failed("the file could not be synced");
-  if (ops.Unlink(journalPath) != 0) return Failed("the journal could not be removed");
-  if (!SyncDirectoryOf(ops, journalPath, &reason))
-    return Outcome(JournalRestore::Failed, "the folder could not be synced: " + reason);
-  return found;
+  return RemoveJournal(ops, journalPath, "the journal could not be removed", found);
 }
 
 bool PutBackOldBytes(FileOperations& ops, int imageFd, const Journal& journal, std::string* reason) {
@@ -541,20 +548,13 @@ JournalRestoreResult RestoreFromJournal(FileOperations& ops, int imageFd, const 
   Journal journal;
   const JournalRestoreResult found = Inspect(ops, imageFd, imagePath, &journal);
   std::string reason;
-  if (found.outcome == JournalRestore::Discarded) {
-    if (ops.Unlink(journalPath) != 0) return Failed("the unfinished journal could not be removed");
-    if (!SyncDirectoryOf(ops, journalPath, &reason))
-      return Outcome(JournalRestore::Failed, "the folder could not be synced: " + reason);
-    return found;
-  }
+  if (found.outcome == JournalRestore::Discarded)
+    return RemoveJournal(ops, journalPath, "the unfinished journal could not be removed", found);
   if (found.outcome != JournalRestore::Restored) return found;
 
   if (!PutBackOldBytes(ops, imageFd, journal, &reason)) return Outcome(JournalRestore::Failed, reason);
   if (putBack) *putBack = journal;
-  if (ops.Unlink(journalPath) != 0) return Failed("the journal could not be removed");
-  if (!SyncDirectoryOf(ops, journalPath, &reason))
-    return Outcome(JournalRestore::Failed, "the folder could not be synced: " + reason);
-  return Outcome(JournalRestore::Restored);
+  return RemoveJournal(ops, journalPath, "the journal could not be removed", Outcome(JournalRestore::Restored));
 }
 
 }  // namespace ombrivale
