@@ -94,8 +94,6 @@ class Form9UnsavedEdits : public TwoScriptsTest {
     QApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), form.get());
   }
-
-  std::vector<std::uint8_t> OnDisk() const { return ReadWholeFile(image.path()); }
 };
 
 TEST_F(Form9UnsavedEdits, ATypedCellIsDroppedOnlyAfterOk) {

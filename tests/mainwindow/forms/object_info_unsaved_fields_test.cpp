@@ -129,7 +129,6 @@ class ObjectInfoUnsavedFields : public AllWindowsTest {
     }
     return ::testing::AssertionFailure();
   }
-  std::vector<std::uint8_t> OnDisk() const { return ReadWholeFile(image.path()); }
 
   Form10* info = nullptr;
 };

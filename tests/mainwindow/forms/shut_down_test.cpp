@@ -59,7 +59,6 @@ class MainWindowShutDown : public AllWindowsTest {
     EXPECT_EQ(events->GridModel().TextMatrix(2, 1), " 3F");
     return *events;
   }
-  std::vector<std::uint8_t> OnDisk() const { return ReadWholeFile(image.path()); }
 
   TwoWorldMaps worlds;
 };

@@ -114,7 +114,6 @@ class UnsavedMapEdits : public AllWindowsTest {
     }
     return ::testing::AssertionSuccess();
   }
-  std::vector<std::uint8_t> OnDisk() const { return ReadWholeFile(image.path()); }
 
   TwoWorldMaps worlds;
   Form10* info = nullptr;
