@@ -5,7 +5,6 @@
 #include "core/save_as_copy.h"
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include "support/image/synthetic_image.h"
 #include "support/interrupting_file_operations.h"
 #include "support/recording_message_boxes.h"
+#include "support/save_crash_points.h"
 #include "support/written_elsewhere.h"
 
 namespace ombrivale::testing {
@@ -435,29 +435,13 @@ TEST_F(SaveAsCopy, AKillOrAFailureAtAnyCallLeavesTheNameTheOldFileOrTheWholeCopy
   reset();
   const std::vector<FaultyFileOperations::Logged> calls = CallsOfSaveAs(CommandOutcome::Done);
 
-  int sawOld = 0, sawNew = 0;
-  for (int n = 1; n <= static_cast<int>(calls.size()); ++n) {
-    reset();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      FaultyFileOperations ops;
-      ImageFile image(ops);
-      if (!image.Open(from)) _exit(1);
-      ops.EndAtCall(n);
-      RecordingMessageBoxes boxes;
-      SaveImageAs(image, boxes, to, TwoBytes());
-      _exit(2);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == FaultyFileOperations::kEndedStatus) << "call " << n;
-    const int outcome = oldOrNew("killed at call " + std::to_string(n));
-    sawOld += outcome == 0;
-    sawNew += outcome == 1;
-  }
-  EXPECT_GT(sawOld, 0);
-  EXPECT_GT(sawNew, 0);
+  KillAtEachCall(
+      static_cast<int>(calls.size()), reset, from,
+      [&](ImageFile& image, MessageBoxes& boxes) {
+        return SaveImageAs(image, boxes, to, TwoBytes()).outcome == CommandOutcome::Done;
+      },
+      [&](int n) { return oldOrNew("killed at call " + std::to_string(n)); });
+  if (HasFatalFailure()) return;
 
   struct Failure {
     Call call;

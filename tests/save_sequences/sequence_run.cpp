@@ -28,6 +28,15 @@ struct CheckFailed {
 
 [[noreturn]] void Fail(const std::string& check, const std::string& detail = {}) { throw CheckFailed{check, detail}; }
 
+// An editor that went on after it was killed: the calls it made then, all
+// refused, say where it went on.
+[[noreturn]] void FailWentOnAfterKill(const KillableFileOperations& ops) {
+  std::string detail = "the kill was caught inside it";
+  if (!ops.AfterDeath().empty()) detail += "; it called then:";
+  for (const std::string& call : ops.AfterDeath()) detail += "\n      " + call;
+  Fail("the editor went on after it was killed", detail);
+}
+
 std::string Hex(std::size_t n) { return MarkedHexText(static_cast<std::int64_t>(n)); }
 
 // The first position in [from, to) at which `a` and `b` differ, or `to`;
@@ -428,7 +437,7 @@ class Run {
     holder.Close();
 
     // A kill unwinds the editor's stack: nothing of the editor may go on.
-    if (editor.ops.Dead() && !killed) Fail("the editor went on after it was killed", "the kill was caught inside it");
+    if (editor.ops.Dead() && !killed) FailWentOnAfterKill(editor.ops);
     if (editor.ops.Fired()) ++counts_["fault fired"];
     if (killed) {
       line_ += "  -> killed";
@@ -695,7 +704,7 @@ class Run {
       ExpectUntouched(names, {before.id});
       return;
     }
-    if (editor_->ops.Dead()) Fail("the editor went on after it was killed", "the kill was caught inside it");
+    if (editor_->ops.Dead()) FailWentOnAfterKill(editor_->ops);
     line_ += opened ? "  -> opened" : "  -> not opened";
     ++counts_[opened ? "Open opened" : "Open refused"];
     if (editor_->boxes.Answered(Question::PutBack)) ++counts_["asked: put a journal back"];

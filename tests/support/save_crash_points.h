@@ -26,6 +26,40 @@ namespace ombrivale::testing {
 // start) and answers OK to every question.
 using SaveRun = std::function<bool(ImageFile& image, MessageBoxes& boxes)>;
 
+// Kills a child process at call n of `save` for each n from 1 to `calls`:
+// `reset` puts the files back before each run, the child opens the image at
+// `path` and runs the save until the kill, and `judge` then tells what the
+// files hold for call n: 0 the old content, 1 the new one, -1 (a failure
+// already reported) anything else. A kill before the save is synced leaves
+// the old content, one after it is finished the new one.
+inline void KillAtEachCall(int calls, const std::function<void()>& reset, const std::string& path,
+                           const SaveRun& save, const std::function<int(int n)>& judge) {
+  int sawOld = 0, sawNew = 0;
+  for (int n = 1; n <= calls; ++n) {
+    reset();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      FaultyFileOperations ops;
+      ImageFile image(ops);
+      if (!image.Open(path)) _exit(1);
+      ops.EndAtCall(n);
+      RecordingMessageBoxes boxes;
+      save(image, boxes);
+      _exit(2);  // the save ended before call n
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == FaultyFileOperations::kEndedStatus)
+        << "the child did not stop at call " << n;
+    const int outcome = judge(n);
+    sawOld += outcome == 0;
+    sawNew += outcome == 1;
+  }
+  EXPECT_GT(sawOld, 0);
+  EXPECT_GT(sawNew, 0);
+}
+
 // Drives one save through every point of its file calls: the image at `path`
 // holds `before`; the save turns it into exactly one other content. After a
 // kill or a failure at any call, opening the file (with a left journal put
@@ -53,32 +87,9 @@ class SaveCrashPoints {
   // Kills a child process at each call of the save in turn.
   void KillAtEveryCall() {
     ASSERT_FALSE(calls_.empty());
-    int sawOld = 0, sawNew = 0;
-    for (int n = 1; n <= static_cast<int>(calls_.size()); ++n) {
-      Reset();
-      const pid_t child = fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        FaultyFileOperations ops;
-        ImageFile image(ops);
-        if (!image.Open(path_)) _exit(1);
-        ops.EndAtCall(n);
-        RecordingMessageBoxes boxes;
-        save_(image, boxes);
-        _exit(2);  // the save ended before call n
-      }
-      int status = 0;
-      ASSERT_EQ(waitpid(child, &status, 0), child);
-      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == FaultyFileOperations::kEndedStatus)
-          << "the child did not stop at call " << n;
-      const int outcome = OldOrNewAfterOpen("killed at call " + Describe(n));
-      sawOld += outcome == 0;
-      sawNew += outcome == 1;
-    }
-    // A kill before the image is synced leaves the old file, one after the
-    // journal is gone the new one.
-    EXPECT_GT(sawOld, 0);
-    EXPECT_GT(sawNew, 0);
+    KillAtEachCall(
+        static_cast<int>(calls_.size()), [this] { Reset(); }, path_, save_,
+        [this](int n) { return OldOrNewAfterOpen("killed at call " + Describe(n)); });
   }
 
   // Fails each call of kind `call` in turn with `error`, in this process; the

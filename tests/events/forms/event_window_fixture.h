@@ -102,6 +102,8 @@ class EventWindowTest : public Form1Test {
     return OpenEventScriptWindow(*form);
   }
   Form9* Loaded() { return LoadedEventScriptWindow(*form); }
+  // The bytes of the image's file as they are now.
+  std::vector<std::uint8_t> OnDisk() const { return ReadWholeFile(image.path()); }
 
   std::vector<Cells> Listed(const Form9& window) const {
     return AllRows(window.GridModel());

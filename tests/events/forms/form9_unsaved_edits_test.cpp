@@ -8,6 +8,7 @@
 #include "event_window_fixture.h"
 #include "objects/forms/form10.h"
 #include "objects/forms/object_hand_over.h"
+#include "support/asked_once.h"
 
 // The event script window drops edits not yet saved only after a question:
 // when it is closed, and when "Event Editor" or its own offset field lists a
@@ -93,8 +94,6 @@ class Form9UnsavedEdits : public TwoScriptsTest {
     QApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), form.get());
   }
-
-  std::vector<std::uint8_t> OnDisk() const { return ReadWholeFile(image.path()); }
 };
 
 TEST_F(Form9UnsavedEdits, ATypedCellIsDroppedOnlyAfterOk) {
@@ -112,10 +111,7 @@ TEST_F(Form9UnsavedEdits, ATypedCellIsDroppedOnlyAfterOk) {
 
       DropThe(*window, drop);
 
-      ASSERT_EQ(boxes.shown.size(), 1u) << "one question, and no other message";
-      EXPECT_EQ(boxes.shown[0].prompt, PromptOf(drop));
-      EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::OkCancel);
-      EXPECT_FALSE(boxes.shown[0].title.has_value());
+      ASSERT_TRUE(AskedOnce(boxes, PromptOf(drop)));
       // A reload closes nothing: its question says the script is listed again.
       const bool reload = drop == Drop::EventEditor || drop == Drop::EventOffset;
       EXPECT_EQ(boxes.shown[0].prompt.rfind(reload ? "Listing the script again" : "Closing the event script window", 0),

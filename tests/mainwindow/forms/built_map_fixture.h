@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <cstdint>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,8 @@ class BuiltMapTest : public Form1Test {
   }
 
   const PixelCanvas& picture() const { return form->Picture1->Canvas(); }
+  // The bytes of the image's file as they are now.
+  std::vector<std::uint8_t> OnDisk() const { return ReadWholeFile(image.path()); }
 
   // The canvas point in the middle of view cell (col, row) at the zoom.
   QPoint CellPoint(int col, int row) const {

@@ -13,6 +13,7 @@
 
 #include "mainwindow/forms/all_windows_fixture.h"
 #include "mainwindow/forms/map_image_builder.h"
+#include "support/asked_once.h"
 
 // Fields typed in "Object Info" and not saved go only after a question:
 // when the objects tool requests another object from the map, when the
@@ -128,7 +129,6 @@ class ObjectInfoUnsavedFields : public AllWindowsTest {
     }
     return ::testing::AssertionFailure();
   }
-  std::vector<std::uint8_t> OnDisk() const { return ReadWholeFile(image.path()); }
 
   Form10* info = nullptr;
 };
@@ -146,10 +146,7 @@ TEST_F(ObjectInfoUnsavedFields, TypedFieldsGoOnlyAfterOk) {
 
       Take(path);
 
-      ASSERT_EQ(boxes.shown.size(), 1u) << "one question, and no other message";
-      EXPECT_EQ(boxes.shown[0].prompt, PromptOf(path));
-      EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::OkCancel);
-      EXPECT_FALSE(boxes.shown[0].title.has_value());
+      ASSERT_TRUE(AskedOnce(boxes, PromptOf(path)));
       EXPECT_TRUE(OnDisk() == before) << "nothing is written";
       if (answer == MessageAnswer::Ok) {
         EXPECT_TRUE(WentThrough(path));

@@ -8,6 +8,7 @@
 
 #include "mainwindow/forms/all_windows_fixture.h"
 #include "mainwindow/forms/world_map_image.h"
+#include "support/asked_once.h"
 
 // File > Exit and the main window's close button: painting not yet saved,
 // and edits not yet saved in the event script window, are dropped only
@@ -58,7 +59,6 @@ class MainWindowShutDown : public AllWindowsTest {
     EXPECT_EQ(events->GridModel().TextMatrix(2, 1), " 3F");
     return *events;
   }
-  std::vector<std::uint8_t> OnDisk() const { return ReadWholeFile(image.path()); }
 
   TwoWorldMaps worlds;
 };
@@ -77,10 +77,7 @@ TEST_F(MainWindowShutDown, PaintingNotSavedIsDroppedOnlyAfterOk) {
 
         const bool closed = Close(viaExit);
 
-        ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_EQ(boxes.shown[0].prompt, kUnsavedExitPrompt);
-        EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::OkCancel);
-        EXPECT_FALSE(boxes.shown[0].title.has_value());
+        ASSERT_TRUE(AskedOnce(boxes, kUnsavedExitPrompt));
         if (answer == MessageAnswer::Cancel) {
           EXPECT_FALSE(closed);
           EXPECT_TRUE(form->isVisible());

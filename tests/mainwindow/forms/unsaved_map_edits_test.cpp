@@ -11,6 +11,7 @@
 #include "mainwindow/forms/all_windows_fixture.h"
 #include "mainwindow/forms/map_image_builder.h"
 #include "mainwindow/forms/world_map_image.h"
+#include "support/asked_once.h"
 
 // Every edit of the map shown that a Save writes (a property field typed, a
 // pasted record, Clear Map, painting) is work that a map switch, a world-map
@@ -113,7 +114,6 @@ class UnsavedMapEdits : public AllWindowsTest {
     }
     return ::testing::AssertionSuccess();
   }
-  std::vector<std::uint8_t> OnDisk() const { return ReadWholeFile(image.path()); }
 
   TwoWorldMaps worlds;
   Form10* info = nullptr;
@@ -155,10 +155,7 @@ TEST_F(UnsavedMapEdits, EveryEditASaveWritesIsAskedAboutAndKeptByCancel) {
 
         Take(path);
 
-        ASSERT_EQ(boxes.shown.size(), 1u) << "one question, and no other message";
-        EXPECT_EQ(boxes.shown[0].prompt, PromptOf(path));
-        EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::OkCancel);
-        EXPECT_FALSE(boxes.shown[0].title.has_value());
+        ASSERT_TRUE(AskedOnce(boxes, PromptOf(path)));
         EXPECT_TRUE(OnDisk() == before) << "nothing is written";
         if (answer == MessageAnswer::Ok) {
           EXPECT_TRUE(WentThrough(path));

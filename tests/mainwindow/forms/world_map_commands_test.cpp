@@ -18,6 +18,7 @@
 #include "mainwindow/forms/form8.h"
 #include "mainwindow/forms/tile_chooser.h"
 #include "mainwindow/forms/world_map_image.h"
+#include "support/asked_once.h"
 
 namespace ombrivale {
 // Test names say which world.
@@ -314,10 +315,7 @@ TEST_F(Form1WorldMap, AsksAboutUnsavedEditsBeforeItsFirstStep) {
 
     form->Verdance->trigger();
 
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].prompt, kUnsavedMapSwitchPrompt);
-    EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::OkCancel);
-    EXPECT_FALSE(boxes.shown[0].title.has_value());
+    ASSERT_TRUE(AskedOnce(boxes, kUnsavedMapSwitchPrompt));
     if (c.answer == MessageAnswer::Cancel) {
       EXPECT_FALSE(state().Saved);
       EXPECT_FALSE(state().WorldMapMode);
