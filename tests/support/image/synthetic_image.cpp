@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <unistd.h>
@@ -90,10 +91,17 @@ std::vector<std::size_t> DifferingPositions(const std::vector<std::uint8_t>& a, 
   return out;
 }
 
+// A new, empty directory every time: a directory left by an earlier run
+// whose process had the same id is never handed out again.
 std::filesystem::path MakeTempDirectory() {
-  const auto dir = UniqueTempPath("ombrivale-dir");
-  std::filesystem::create_directories(dir);
-  return dir;
+  std::string name = (std::filesystem::temp_directory_path() / "ombrivale-dir-XXXXXX").string();
+  if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make a directory like " + name);
+  // Open to every user, as a directory made the usual way: some tests look
+  // into it as another user.
+  std::filesystem::permissions(name, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                         std::filesystem::perms::others_exec);
+  return name;
 }
 
 std::vector<std::string> NamesIn(const std::filesystem::path& dir) {
