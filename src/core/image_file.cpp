@@ -723,8 +723,7 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
     j.markBefore = markBefore.value_or(0);
     j.mark = mark;
     j.lengthBefore = status.st_size;
-    j.lengthAfter = cut ? static_cast<std::int64_t>(data_.size())
-                        : std::max<std::int64_t>(static_cast<std::int64_t>(data_.size()), status.st_size);
+    j.lengthAfter = static_cast<std::int64_t>(lengthAfter);
     std::vector<FileRange> kept = ranges;
     if (cut) kept.push_back({data_.size(), length});
     for (const FileRange& r : kept) {
