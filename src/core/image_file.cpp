@@ -432,7 +432,7 @@ bool ImageFile::OwnJournalIsThere() {
   std::optional<std::vector<std::uint8_t>> bytes;
   if (ops_->FStat(fd, &named) == 0 && S_ISREG(named.st_mode)) bytes = ReadWholeDescriptor(*ops_, fd, &reason);
   ops_->Close(fd);
-  return bytes && *bytes == own_journal_->bytes;
+  return bytes && *bytes == EncodeJournal(own_journal_->journal);
 }
 
 // The journal this image left after it had put its old bytes back itself
@@ -530,7 +530,6 @@ bool ImageFile::RewriteOwnJournalForFile(std::string* error) {
     return false;
   }
   own_journal_->journal = *bound;
-  own_journal_->bytes = bytes;
   if (!SyncDirectoryOf(*ops_, path, &reason)) {
     own_journal_->rewrittenNotDurable = true;
     if (error) *error = RewrittenNotDurable(reason);
@@ -630,8 +629,8 @@ FlushResult ImageFile::FailFlush(const std::vector<FileRange>& ranges, const Jou
   }
   if (journalLeft) {
     journal_left_ = true;
-    own_journal_ = LeftJournalOfThisImage{*journalLeft, EncodeJournal(*journalLeft), identity_.device,
-                                          identity_.inode, static_cast<std::int64_t>(disk_.size())};
+    own_journal_ = LeftJournalOfThisImage{*journalLeft, identity_.device, identity_.inode,
+                                          static_cast<std::int64_t>(disk_.size())};
   }
   // A journal left may make the file longer again when it is put back.
   if (cut_back_to_ >= disk_.size() && !journal_left_) cut_back_to_ = 0;
@@ -672,8 +671,7 @@ FlushResult ImageFile::UndoSyncedFlush(const Journal& journal, const std::vector
     // Kept as torn, so that a reload tells whether another program has
     // written where the journal would put bytes back since.
     journal_left_ = true;
-    own_journal_ = LeftJournalOfThisImage{journal, EncodeJournal(journal), identity_.device, identity_.inode,
-                                          journal.lengthBefore, true};
+    own_journal_ = LeftJournalOfThisImage{journal, identity_.device, identity_.inode, journal.lengthBefore, true};
     for (const FileRange& r : ranges) NoteTorn(r);
   }
   TakePutBack(journal);
@@ -723,8 +721,7 @@ FlushResult ImageFile::Flush(FlushJournal journal, std::string* error) {
     j.markBefore = markBefore.value_or(0);
     j.mark = mark;
     j.lengthBefore = status.st_size;
-    j.lengthAfter = cut ? static_cast<std::int64_t>(data_.size())
-                        : std::max<std::int64_t>(static_cast<std::int64_t>(data_.size()), status.st_size);
+    j.lengthAfter = static_cast<std::int64_t>(lengthAfter);
     std::vector<FileRange> kept = ranges;
     if (cut) kept.push_back({data_.size(), length});
     for (const FileRange& r : kept) {

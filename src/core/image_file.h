@@ -207,7 +207,6 @@ class ImageFile {
   // whether the flush put its old bytes back itself.
   struct LeftJournalOfThisImage {
     Journal journal;
-    std::vector<std::uint8_t> bytes;
     dev_t device = 0;
     ino_t inode = 0;
     std::int64_t lengthLeft = 0;
