@@ -18,64 +18,56 @@ namespace ombrivale {
 // is not made again. Short reads and writes are for ReadFully and WriteFully
 // to go on after.
 class InterruptRetryingFileOperations final : public PassedOnFileOperations {
-  template <typename Call>
-  static auto Again(Call call) {
-    decltype(call()) result;
-    do result = call();
-    while (result < 0 && errno == EINTR);
-    return result;
-  }
-
  public:
   using PassedOnFileOperations::PassedOnFileOperations;
   int Open(const std::string& path, int flags, mode_t mode) override {
-    return Again([&] { return PassedTo().Open(path, flags, mode); });
+    return RetriedWhileInterrupted([&] { return PassedTo().Open(path, flags, mode); });
   }
   int Close(int fd) override {
     const int result = PassedTo().Close(fd);
     return result != 0 && errno == EINTR ? 0 : result;
   }
   ssize_t PRead(int fd, void* buffer, std::size_t count, off_t offset) override {
-    return Again([&] { return PassedTo().PRead(fd, buffer, count, offset); });
+    return RetriedWhileInterrupted([&] { return PassedTo().PRead(fd, buffer, count, offset); });
   }
   ssize_t PWrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
-    return Again([&] { return PassedTo().PWrite(fd, buffer, count, offset); });
+    return RetriedWhileInterrupted([&] { return PassedTo().PWrite(fd, buffer, count, offset); });
   }
   int FSync(int fd) override {
-    return Again([&] { return PassedTo().FSync(fd); });
+    return RetriedWhileInterrupted([&] { return PassedTo().FSync(fd); });
   }
   int FTruncate(int fd, off_t length) override {
-    return Again([&] { return PassedTo().FTruncate(fd, length); });
+    return RetriedWhileInterrupted([&] { return PassedTo().FTruncate(fd, length); });
   }
   int FStat(int fd, struct stat* status) override {
-    return Again([&] { return PassedTo().FStat(fd, status); });
+    return RetriedWhileInterrupted([&] { return PassedTo().FStat(fd, status); });
   }
   int Stat(const std::string& path, struct stat* status) override {
-    return Again([&] { return PassedTo().Stat(path, status); });
+    return RetriedWhileInterrupted([&] { return PassedTo().Stat(path, status); });
   }
   int LStat(const std::string& path, struct stat* status) override {
-    return Again([&] { return PassedTo().LStat(path, status); });
+    return RetriedWhileInterrupted([&] { return PassedTo().LStat(path, status); });
   }
   ssize_t ReadLink(const std::string& path, char* buffer, std::size_t size) override {
-    return Again([&] { return PassedTo().ReadLink(path, buffer, size); });
+    return RetriedWhileInterrupted([&] { return PassedTo().ReadLink(path, buffer, size); });
   }
   int Rename(const std::string& from, const std::string& to) override {
-    return Again([&] { return PassedTo().Rename(from, to); });
+    return RetriedWhileInterrupted([&] { return PassedTo().Rename(from, to); });
   }
   int Unlink(const std::string& path) override {
-    return Again([&] { return PassedTo().Unlink(path); });
+    return RetriedWhileInterrupted([&] { return PassedTo().Unlink(path); });
   }
   int FChmod(int fd, mode_t mode) override {
-    return Again([&] { return PassedTo().FChmod(fd, mode); });
+    return RetriedWhileInterrupted([&] { return PassedTo().FChmod(fd, mode); });
   }
   int FChown(int fd, uid_t owner, gid_t group) override {
-    return Again([&] { return PassedTo().FChown(fd, owner, group); });
+    return RetriedWhileInterrupted([&] { return PassedTo().FChown(fd, owner, group); });
   }
   int Duplicate(int fd) override {
-    return Again([&] { return PassedTo().Duplicate(fd); });
+    return RetriedWhileInterrupted([&] { return PassedTo().Duplicate(fd); });
   }
   int LockForWriting(int fd) override {
-    return Again([&] { return PassedTo().LockForWriting(fd); });
+    return RetriedWhileInterrupted([&] { return PassedTo().LockForWriting(fd); });
   }
 };
 

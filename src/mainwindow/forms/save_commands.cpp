@@ -81,15 +81,18 @@ bool FinishSave(Form1& form, MapSaveKind kind, const SaveMapResult& result, cons
   return true;
 }
 
-// Save As's own part: the name, asked with the filter and name that Open
-// left in the dialog, and the copy made with `saveAs` (see
-// core/save_as_copy.h). The name is the open image's afterwards when the
-// copy was made, or the name was its own.
-bool SaveAsAndFinish(Form1& form, const std::function<SaveAsResult(const std::string& chosen)>& saveAs) {
+// Save writes with `save` into the open image. Save As asks for the name,
+// with the filter and name that Open left in the dialog, and makes the copy
+// with `saveAs` (see core/save_as_copy.h); the name is the open image's
+// afterwards when the copy was made, or the name was its own. True when
+// everything was written.
+bool SaveOrSaveAs(Form1& form, MapSaveKind kind, const std::function<SaveMapResult()>& save,
+                  const std::function<SaveAsResult(const std::string& chosen)>& saveAs) {
+  if (kind == MapSaveKind::Save) return FinishSave(form, kind, save(), std::nullopt);
   if (!form.CommonDialog1.ShowSave()) return false;
   const std::string chosen = form.CommonDialog1.FileName();
   const SaveAsResult result = saveAs(chosen);
-  return FinishSave(form, MapSaveKind::SaveAs, result, result.chosenIsOpen ? std::optional<std::string>(chosen) : std::nullopt);
+  return FinishSave(form, kind, result, result.chosenIsOpen ? std::optional<std::string>(chosen) : std::nullopt);
 }
 
 SaveMapInputs CurrentSaveMapInputs(const Form1& form) {
@@ -125,14 +128,10 @@ void SaveShownMap(Form1& form, MapSaveKind kind) {
   if (!ConfirmWritingIntoAnotherImage(form, s.LoadedMap.from, "map", kind)) return;
   if (!ConfirmChangedLayerPlaces(form, *plan, kind)) return;
 
-  if (kind == MapSaveKind::Save) {
-    s.SaveStatus = 1;
-    if (!FinishSave(form, kind, WriteMapSave(s.Image, boxes, *plan, &s.MapProps), std::nullopt)) return;
-  } else if (!SaveAsAndFinish(form, [&](const std::string& chosen) {
-               return SaveMapPlanAs(s.Image, boxes, chosen, *plan);
-             })) {
+  if (!SaveOrSaveAs(
+          form, kind, [&] { return WriteMapSave(s.Image, boxes, *plan, &s.MapProps); },
+          [&](const std::string& chosen) { return SaveMapPlanAs(s.Image, boxes, chosen, *plan); }))
     return;
-  }
 
   // The open image now holds the map at these places.
   LoadedMapRecord& loaded = s.LoadedMap;
@@ -156,16 +155,10 @@ void SaveShownWorldMapCommand(Form1& form, MapSaveKind kind) {
   if (!ConfirmWritingIntoAnotherImage(form, s.WorldMapFrom, "world map", kind)) return;
 
   std::int32_t& length = s.WorldMap.WorldMapOrigSize;
-  bool saved = false;
-  if (kind == MapSaveKind::Save) {
-    s.SaveStatus = 1;
-    saved = FinishSave(form, kind, WriteShownWorldMapSave(s.Image, boxes, *block, world, length), std::nullopt);
-  } else {
-    saved = SaveAsAndFinish(form, [&](const std::string& chosen) {
-      return SaveWorldMapAs(s.Image, boxes, chosen, *block, world, length);
-    });
-  }
-  if (saved) s.WorldMapFrom = {s.ImageNumber, s.FilePath};
+  if (SaveOrSaveAs(
+          form, kind, [&] { return WriteShownWorldMapSave(s.Image, boxes, *block, world, length); },
+          [&](const std::string& chosen) { return SaveWorldMapAs(s.Image, boxes, chosen, *block, world, length); }))
+    s.WorldMapFrom = {s.ImageNumber, s.FilePath};
 }
 
 void RunSave(Form1& form, MapSaveKind kind) {
