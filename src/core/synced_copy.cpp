@@ -18,13 +18,18 @@ std::optional<mode_t> PermissionsOf(FileOperations& ops, const std::string& path
 std::optional<std::string> UnfinishedSaveRefusal(FileOperations& ops, const std::string& path) {
   const std::string journal = JournalPathOf(path);
   struct stat status {};
-  if (ops.Stat(journal, &status) != 0) {
+  // The name itself is looked at: a link there is not followed.
+  if (ops.LStat(journal, &status) != 0) {
     const int cause = errno;
     if (cause == ENOENT) return std::nullopt;
     // A name that cannot be looked at may hide such a journal.
     return "the journal's name " + journal + " beside it could not be examined: " + SystemReason(cause) +
            "; a save of that file that did not finish may have left its journal there";
   }
+  if (!S_ISREG(status.st_mode))
+    return "the name of its journal " + journal + " holds " +
+           WhatStandsAt(ops, journal).value_or("something other than a file") +
+           ", and no save of that file can be made while it is there; move or remove it, or choose another name";
   return "an earlier save of that file did not finish and its journal " + journal +
          " is still beside it; open the file to put it back as it was, or choose another name";
 }

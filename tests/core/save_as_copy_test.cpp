@@ -272,37 +272,48 @@ TEST_F(SaveAsCopy, AJournalsNameIsRefusedAndTheImageBesideItStillOpens) {
 
 // A file beside which a save of it left its journal is not replaced: the
 // copy would be taken for that save's file at the next Open. Nor is one
-// whose journal's name cannot be looked at, where such a journal may lie.
+// whose journal's name cannot be looked at, where such a journal may lie,
+// or holds something no save of the file could get past (a link there is
+// not followed).
 TEST_F(SaveAsCopy, AFileBesideAJournalOrAJournalsNameThatCannotBeLookedAtIsNotReplaced) {
   const std::string journal = JournalPathOf(to);
+  // The calls of a Save As that replaces a file, as in every case below.
+  WriteWholeFile(to, theirs);
   const std::vector<FaultyFileOperations::Logged> calls = CallsOfSaveAs(CommandOutcome::Done);
   const auto at = std::find_if(calls.begin(), calls.end(),
-                               [&](const auto& c) { return c.call == Call::Stat && c.path == journal; });
+                               [&](const auto& c) { return c.call == Call::LStat && c.path == journal; });
   ASSERT_NE(at, calls.end());
-  const int look = 1 + static_cast<int>(std::count_if(calls.begin(), at, [](const auto& c) { return c.call == Call::Stat; }));
+  const int look = 1 + static_cast<int>(std::count_if(calls.begin(), at, [](const auto& c) { return c.call == Call::LStat; }));
+  const std::string nowhere = (dir / "nowhere").string();
   struct Case {
     const char* what;
     bool journalThere;
+    bool danglingLink;  // at the journal's name
     int error;  // of the look at the journal's name; 0: none
     std::string why;
   };
   const Case cases[] = {
-      {"a journal there", true, 0,
+      {"a journal there", true, false, 0,
        "an earlier save of that file did not finish and its journal " + journal +
            " is still beside it; open the file to put it back as it was, or choose another name"},
-      {"the look fails", false, EIO,
+      {"the look fails", false, false, EIO,
        "the journal's name " + journal + " beside it could not be examined: " + SystemReason(EIO) +
            "; a save of that file that did not finish may have left its journal there"},
+      {"a dangling link there", false, true, 0,
+       "the name of its journal " + journal + " holds a symbolic link to " + nowhere +
+           ", which does not exist, and no save of that file can be made while it is there; move or remove it, or "
+           "choose another name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteWholeFile(to, theirs);
     if (c.journalThere) WriteWholeFile(journal, Pattern(0x40, 5));
+    if (c.danglingLink) fs::create_symlink(nowhere, journal);
     const std::vector<std::string> names = NamesIn(dir);
     FaultyFileOperations ops;
     ImageFile image(ops);
     ASSERT_TRUE(image.Open(from));
-    if (c.error != 0) ops.FailNth(Call::Stat, look, c.error);
+    if (c.error != 0) ops.FailNth(Call::LStat, look, c.error);
     RecordingMessageBoxes boxes;
     EXPECT_EQ(SaveImageAs(image, boxes, to, TwoBytes()).outcome, CommandOutcome::Refused);
     EXPECT_EQ(boxes.Prompts(), std::vector<std::string>{"Save As cannot replace " + to + ": " + c.why + "." + StillOpen()});
@@ -310,6 +321,9 @@ TEST_F(SaveAsCopy, AFileBesideAJournalOrAJournalsNameThatCannotBeLookedAtIsNotRe
     EXPECT_EQ(NamesIn(dir), names);
     if (c.journalThere) {
       EXPECT_EQ(ReadWholeFile(journal), Pattern(0x40, 5));
+    }
+    if (c.danglingLink) {
+      EXPECT_EQ(fs::read_symlink(journal).string(), nowhere);
     }
     EXPECT_EQ(image.Path(), from);
     fs::remove(journal);
